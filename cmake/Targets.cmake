@@ -1,0 +1,102 @@
+# Small functions so every program, library and test is declared the same way.
+#
+#   add_core_library(name SOURCES ... [DEPENDS ...])     portable code, every build
+#   add_unit_test(name SOURCES ... [DEPENDS ...])        GoogleTest, native build
+#   add_benchmark_program(name SOURCES ... [DEPENDS ...]) Google Benchmark, native build
+#   add_fuzz_target(name SOURCES ... [DEPENDS ...])      libFuzzer, fuzz build
+#   add_windows_program(name [SCREEN_SAVER] [CONSOLE] [UNICODE_ENTRY]
+#                       SOURCES ... [DEPENDS ...] [DIST_DESTINATION dir])
+#                                                        MinGW builds only
+
+set(KESTRUNE_NATIVE_TESTS OFF)
+if(NOT WIN32 AND NOT KESTRUNE_FUZZ)
+  set(KESTRUNE_NATIVE_TESTS ON)
+endif()
+
+function(_kestrune_common_flags target)
+  target_link_libraries(${target} PRIVATE project_warnings project_sanitizers)
+  if(KESTRUNE_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  endif()
+endfunction()
+
+function(add_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  _kestrune_common_flags(${name})
+endfunction()
+
+function(add_unit_test name)
+  if(NOT KESTRUNE_NATIVE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
+  _kestrune_common_flags(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}.")
+endfunction()
+
+function(add_benchmark_program name)
+  if(WIN32 OR KESTRUNE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
+  _kestrune_common_flags(${name})
+endfunction()
+
+# A fuzz target is also a ctest test in the fuzz build: a short run over its seed
+# corpus (folder <name>_corpus beside the sources, if present) that must not crash.
+function(add_fuzz_target name)
+  if(NOT KESTRUNE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  _kestrune_common_flags(${name})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${name}_corpus)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
+  file(MAKE_DIRECTORY ${work})
+  if(EXISTS ${corpus})
+    add_test(NAME fuzz.${name} COMMAND ${name} -runs=20000 -seed=1 ${work} ${corpus})
+  else()
+    add_test(NAME fuzz.${name} COMMAND ${name} -runs=20000 -seed=1 ${work})
+  endif()
+endfunction()
+
+function(add_windows_program name)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "SCREEN_SAVER;CONSOLE;UNICODE_ENTRY" "DIST_DESTINATION" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_CONSOLE)
+    add_executable(${name} ${ARG_SOURCES})
+  else()
+    add_executable(${name} WIN32 ${ARG_SOURCES})
+  endif()
+  if(ARG_SCREEN_SAVER)
+    set_target_properties(${name} PROPERTIES SUFFIX ".scr")
+  endif()
+  if(ARG_UNICODE_ENTRY)
+    target_link_options(${name} PRIVATE -municode)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  _kestrune_common_flags(${name})
+  if(DEFINED ARG_DIST_DESTINATION)
+    set_property(GLOBAL APPEND PROPERTY KESTRUNE_DIST_ITEMS "${name}|${ARG_DIST_DESTINATION}")
+  endif()
+endfunction()
+
+# Files that go into the distribution folder as they are (pictures, data).
+function(add_dist_files)
+  cmake_parse_arguments(ARG "" "DESTINATION" "FILES" ${ARGN})
+  foreach(f ${ARG_FILES})
+    set_property(GLOBAL APPEND PROPERTY KESTRUNE_DIST_FILES "${f}|${ARG_DESTINATION}")
+  endforeach()
+endfunction()

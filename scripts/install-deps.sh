@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs everything the builds and tests need on a fresh Debian machine.
+# Safe to run again: packages already present are skipped by apt.
+set -euo pipefail
+
+packages=(
+  # native build
+  build-essential cmake ninja-build pkg-config git
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+  clang libclang-rt-dev
+  # Windows builds (32-bit shipped, 64-bit for running under Wine here)
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  # end-to-end runs
+  wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-wqy-microhei python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "install-deps: done"

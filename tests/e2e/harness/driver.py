@@ -1,0 +1,150 @@
+"""The Win32 window driver (windriver.exe), kept running and spoken to over pipes."""
+import json
+import os
+import select
+import subprocess
+import time
+
+from . import wine_prefix
+from .processes import end_process
+
+
+class DriverError(AssertionError):
+    pass
+
+
+def _escape(field):
+    return str(field).replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+class Driver:
+    def __init__(self, exe, env, log_path):
+        self._log = open(log_path, "ab")
+        self.process = subprocess.Popen([wine_prefix.WINE, exe], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=self._log,
+                                        start_new_session=True)
+        self._pending = b""
+
+    def request(self, *fields, timeout=30.0, check=True):
+        """Sends one command and returns its JSON answer as a dict."""
+        line = "\t".join(_escape(f) for f in fields) + "\n"
+        self._log.write(b"> " + line.encode())
+        self.process.stdin.write(line.encode("utf-8"))
+        self.process.stdin.flush()
+        answer = json.loads(self._read_line(timeout))
+        self._log.write(b"< " + json.dumps(answer, ensure_ascii=False).encode() + b"\n")
+        self._log.flush()
+        if check and not answer.get("ok"):
+            raise DriverError(f"windriver {fields[0]}: {answer.get('error')}")
+        return answer
+
+    def _read_line(self, timeout):
+        deadline = time.monotonic() + timeout
+        fd = self.process.stdout.fileno()
+        while b"\n" not in self._pending:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise DriverError(f"windriver gave no answer within {timeout:.0f} s")
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 65536)
+                if not chunk:
+                    raise DriverError("windriver ended unexpectedly")
+                self._pending += chunk
+        line, _, self._pending = self._pending.partition(b"\n")
+        return line.decode("utf-8")
+
+    # -- commands -------------------------------------------------------------------
+    def find(self, caption, timeout=20.0):
+        """Waits for a top-level window with exactly this caption; returns hwnd and pid."""
+        ms = int(timeout * 1000)
+        return self.request("find", caption, ms, timeout=timeout + 10)
+
+    def wait_gone(self, caption, timeout=20.0):
+        self.request("wait-gone", caption, int(timeout * 1000), timeout=timeout + 10)
+
+    def wait_process(self, windows_pid, timeout=20.0):
+        return self.request("wait-process", windows_pid, int(timeout * 1000),
+                            timeout=timeout + 10)["exit_code"]
+
+    def windows(self):
+        return self.request("windows")["windows"]
+
+    def children(self, hwnd):
+        return self.request("children", hwnd)["children"]
+
+    def child(self, hwnd, control_id=None, cls=None, text=None):
+        """The one descendant matching all given properties."""
+        matches = [c for c in self.children(hwnd)
+                   if (control_id is None or c["id"] == control_id)
+                   and (cls is None or c["class"].lower() == cls.lower())
+                   and (text is None or c["text"] == text)]
+        if len(matches) != 1:
+            raise DriverError(f"{len(matches)} children match id={control_id} class={cls} text={text}")
+        return matches[0]
+
+    def describe(self, hwnd):
+        return self.request("describe", hwnd)["window"]
+
+    def text(self, hwnd):
+        return self.request("text", hwnd)["text"]
+
+    def set_text(self, hwnd, text):
+        self.request("set-text", hwnd, text)
+
+    def rect(self, hwnd):
+        return self.request("rect", hwnd)
+
+    def click(self, hwnd, x=None, y=None):
+        args = [] if x is None else [x, y]
+        return self.request("click", hwnd, *args)
+
+    def double_click(self, hwnd, x=None, y=None):
+        args = [] if x is None else [x, y]
+        return self.request("double-click", hwnd, *args)
+
+    def right_click(self, hwnd, x=None, y=None):
+        args = [] if x is None else [x, y]
+        return self.request("right-click", hwnd, *args)
+
+    def press(self, hwnd):
+        self.request("press", hwnd)
+
+    def focus(self, hwnd):
+        self.request("focus", hwnd)
+
+    def type(self, hwnd, text):
+        self.request("type", hwnd, text)
+
+    def key(self, key, hwnd=0):
+        self.request("key", hwnd, key)
+
+    def move(self, x, y):
+        self.request("move", x, y)
+
+    def cursor(self):
+        answer = self.request("cursor")
+        return answer["x"], answer["y"]
+
+    def post(self, hwnd, message, wparam=0, lparam=0):
+        self.request("post", hwnd, message, wparam, lparam)
+
+    def close_window(self, hwnd):
+        self.request("close", hwnd)
+
+    def foreground(self):
+        return self.request("foreground")["hwnd"]
+
+    def screen(self):
+        return self.request("screen")
+
+    def close(self):
+        try:
+            if self.process.poll() is None:
+                self.process.stdin.write(b"quit\n")
+                self.process.stdin.flush()
+                self.process.wait(timeout=5)
+        except (OSError, subprocess.TimeoutExpired):
+            pass
+        end_process(self.process)
+        self._log.close()

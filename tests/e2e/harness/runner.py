@@ -1,0 +1,62 @@
+"""Command line of an e2e test script: options, session, result, clean-up."""
+import argparse
+import os
+import signal
+import sys
+import time
+import traceback
+
+from .session import WineSession
+
+
+class Paths:
+    """Where the win64 build put things."""
+
+    def __init__(self, bin_dir):
+        self.bin_dir = os.path.abspath(bin_dir)
+        self.driver = os.path.join(self.bin_dir, "tools", "windriver", "windriver.exe")
+        self.fixtures = os.path.join(self.bin_dir, "tests", "e2e", "fixtures")
+        self.dist = os.path.join(self.bin_dir, "dist")
+
+    def require(self, path):
+        if not os.path.exists(path):
+            raise FileNotFoundError(f"{path} is missing: build the win64 preset first")
+        return path
+
+
+def _raise_on_terminate(signum, _frame):
+    # ctest's timeout and Ctrl-C end up here: unwind so the session ends its processes.
+    raise SystemExit(f"stopped by signal {signum}")
+
+
+def run_e2e(test, width=1024, height=768, locale=None):
+    """Runs test(session, paths) in a fresh session and exits with 0 (passed) or 1."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin-dir", required=True, help="build folder of the win64 preset")
+    parser.add_argument("--artifacts", required=True, help="folder for screenshots and logs")
+    parser.add_argument("--prefix-template", help="Wine prefix made by make_prefix.py")
+    parser.add_argument("--keep", action="store_true", help="keep the session's temporary folder")
+    options = parser.parse_args()
+
+    signal.signal(signal.SIGTERM, _raise_on_terminate)
+    signal.signal(signal.SIGINT, _raise_on_terminate)
+    paths = Paths(options.bin_dir)
+    started = time.monotonic()
+    try:
+        with WineSession(options.artifacts, options.prefix_template, width, height, locale,
+                         keep_prefix=options.keep) as session:
+            session.use_driver(paths.require(paths.driver))
+            try:
+                test(session, paths)
+            except BaseException:
+                try:
+                    session.screenshot("failure")
+                except Exception:  # the screen may be gone with the failure
+                    pass
+                raise
+    except BaseException:
+        traceback.print_exc()
+        print(f"FAILED after {time.monotonic() - started:.1f} s; artifacts in {options.artifacts}")
+        sys.exit(1)
+    print(f"passed in {time.monotonic() - started:.1f} s; artifacts in {options.artifacts}")
+    sys.exit(0)

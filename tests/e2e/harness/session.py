@@ -1,0 +1,190 @@
+"""A Wine session: its own X display, its own Wine prefix, the programs it started."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from . import wine_prefix
+from .driver import Driver
+from .processes import end_process, kill_pids, pids_with_environment
+from .xserver import XServer
+
+
+class E2EError(AssertionError):
+    pass
+
+
+def wait_until(condition, timeout, what, interval=0.05):
+    """Polls `condition` until it returns a true value, which it returns; fails after `timeout`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise E2EError(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Program:
+    """A Windows program started under Wine; the Linux process is the Windows process."""
+
+    def __init__(self, session, name, process):
+        self.session = session
+        self.name = name
+        self.process = process
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait(self, timeout):
+        """Waits for the program to end and returns its exit code (Unix: the low 8 bits)."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EError(f"{self.name} still running after {timeout:.1f} s") from None
+
+    def end(self):
+        end_process(self.process)
+
+
+class WineSession:
+    """Use as a context manager; everything it started is ended on exit.
+
+    prefix_template: a prefix made by make_prefix.py, copied for this session; without
+    one the session boots a fresh prefix itself (slower).
+    locale: LANG/LC_ALL for the Windows programs (e.g. "zh_CN.UTF-8" for code page 936).
+    """
+
+    def __init__(self, artifacts, prefix_template=None, width=1024, height=768, locale=None,
+                 keep_prefix=False):
+        self.artifacts = os.path.abspath(artifacts)
+        self.prefix_template = prefix_template
+        self.width = width
+        self.height = height
+        self.locale = locale
+        self.keep_prefix = keep_prefix
+        self.workdir = None
+        self.prefix = None
+        self.xserver = None
+        self.programs = []
+        self._driver = None
+        self._driver_exe = None
+        self._screenshot_count = 0
+
+    # -- life cycle -------------------------------------------------------------------
+    def __enter__(self):
+        os.makedirs(self.artifacts, exist_ok=True)
+        self.workdir = tempfile.mkdtemp(prefix="kestrune-e2e-")
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _start(self):
+        self.xserver = XServer(self.workdir, self.width, self.height, self.log_path("xvfb.log"))
+        self.xserver.start()
+        self.prefix = os.path.join(self.workdir, "prefix")
+        with open(self.log_path("wine.log"), "ab") as log:
+            if self.prefix_template and os.path.isdir(self.prefix_template):
+                wine_prefix.copy_prefix(self.prefix_template, self.prefix)
+                if not _template_matches(self.prefix_template, self.width, self.height):
+                    env = self.environment()
+                    wine_prefix.import_registry(self.prefix, wine_prefix.registry_text(self.width, self.height),
+                                                env, self.workdir)
+            else:
+                wine_prefix.create_prefix(self.prefix, self.width, self.height,
+                                          self.xserver.environment(), self.workdir, log)
+
+    def close(self):
+        if self._driver:
+            self._driver.close()
+            self._driver = None
+        for program in self.programs:
+            program.end()
+        if self.prefix:
+            env = self.environment()
+            try:
+                subprocess.run([wine_prefix.WINESERVER, "-k"], env=env, timeout=30,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                pass
+            # Whatever Wine started for this prefix (wineserver, explorer, services...).
+            wait_until_quiet = time.monotonic() + 10
+            while time.monotonic() < wait_until_quiet:
+                left = pids_with_environment("WINEPREFIX", self.prefix)
+                if not left:
+                    break
+                kill_pids(left)
+                time.sleep(0.1)
+        if self.xserver:
+            self.xserver.stop()
+            self.xserver = None
+        if self.workdir and not self.keep_prefix:
+            shutil.rmtree(self.workdir, ignore_errors=True)
+        self.workdir = None
+
+    # -- running programs -------------------------------------------------------------
+    def environment(self):
+        env = {**os.environ, **self.xserver.environment(), **wine_prefix.base_environment(self.prefix)}
+        if self.locale:
+            env["LANG"] = env["LC_ALL"] = self.locale
+        return env
+
+    def log_path(self, name):
+        return os.path.join(self.artifacts, name)
+
+    def start(self, exe, *args, cwd=None):
+        """Starts a Windows program as a user would and returns its Program."""
+        name = os.path.basename(exe)
+        log = open(self.log_path(f"{name}.log"), "ab")
+        process = subprocess.Popen([wine_prefix.WINE, exe, *args], env=self.environment(),
+                                   cwd=cwd or os.path.dirname(os.path.abspath(exe)),
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                   start_new_session=True)
+        log.close()
+        program = Program(self, name, process)
+        self.programs.append(program)
+        return program
+
+    def run(self, exe, *args, timeout=60, cwd=None):
+        """Runs a program to its end and returns its exit code."""
+        return self.start(exe, *args, cwd=cwd).wait(timeout)
+
+    def driver(self, driver_exe=None):
+        """The window driver, started on first use."""
+        if self._driver is None:
+            exe = driver_exe or self._driver_exe
+            if not exe:
+                raise E2EError("no window driver given")
+            self._driver = Driver(exe, self.environment(), self.log_path("windriver.log"))
+        return self._driver
+
+    def use_driver(self, driver_exe):
+        self._driver_exe = driver_exe
+
+    # -- looking ----------------------------------------------------------------------
+    def screenshot(self, name, crop=None):
+        """Saves a PNG under the artifacts folder; `crop` is (left, top, right, bottom)."""
+        self._screenshot_count += 1
+        path = os.path.join(self.artifacts, f"{self._screenshot_count:02d}-{name}.png")
+        return self.xserver.screenshot(path, crop)
+
+
+def _template_matches(template, width, height):
+    try:
+        with open(os.path.join(template, "user.reg"), encoding="utf-8", errors="replace") as f:
+            return f'"Default"="{width}x{height}"' in f.read()
+    except OSError:
+        return False

@@ -1,0 +1,91 @@
+"""Making a Wine prefix ready for our programs.
+
+A prefix gets: the fonts our programs ask for mapped to an installed CJK font, a
+CJK fallback for Wine's own interface font (captions, message boxes), a virtual
+desktop of the screen's size (so every window, caption and full-screen window is
+drawn by Wine the way Windows draws it, with no X window manager involved), and
+no crash dialog that would wait for a click.
+"""
+import os
+import shutil
+import subprocess
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+
+WINE_FONTS = "/usr/share/wine/fonts"
+
+CJK_FONT_FACE = "WenQuanYi Micro Hei"
+CJK_FONT_FILE = "wqy-microhei.ttc"
+
+# Faces the programs ask for by name.
+SUBSTITUTED_FACES = ["宋体", "楷体_GB2312", "MS Sans Serif", "MS Shell Dlg", "ＭＳ Ｐゴシック"]
+# Wine's interface faces keep their Latin glyphs and borrow CJK ones.
+LINKED_FACES = ["Tahoma", "Microsoft Sans Serif", "MS Shell Dlg 2"]
+
+
+def base_environment(prefix):
+    return {
+        "WINEPREFIX": prefix,
+        "WINEDEBUG": "-all",
+        # No Mono or Gecko installer prompts, no desktop menu entries.
+        "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+    }
+
+
+def _multi_string(value):
+    data = (value + "\0\0").encode("utf-16-le")
+    return "hex(7):" + ",".join(f"{b:02x}" for b in data)
+
+
+def registry_text(width, height):
+    lines = ["Windows Registry Editor Version 5.00", "",
+             r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]"]
+    lines += [f'"{face}"="{CJK_FONT_FACE}"' for face in SUBSTITUTED_FACES]
+    lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
+    lines += [f'"{face}"={_multi_string(CJK_FONT_FILE + "," + CJK_FONT_FACE)}' for face in LINKED_FACES]
+    lines += ["", r"[HKEY_CURRENT_USER\Software\Wine\Explorer]", '"Desktop"="Default"',
+              "", r"[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]", f'"Default"="{width}x{height}"',
+              "", r"[HKEY_CURRENT_USER\Software\Wine\WineDbg]", '"ShowCrashDialog"=dword:00000000',
+              "", r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]", '"UseTakeFocus"="N"', ""]
+    return "\r\n".join(lines)
+
+
+def import_registry(prefix, text, env, workdir, timeout=60):
+    path = os.path.join(workdir, "settings.reg")
+    with open(path, "wb") as f:
+        f.write(text.encode("utf-16"))  # regedit reads UTF-16 with a byte-order mark
+    subprocess.run([WINE, "regedit", "/S", path], env=env, check=True, timeout=timeout,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def wait_for_wineserver(env, timeout=60):
+    subprocess.run([WINESERVER, "-w"], env=env, timeout=timeout)
+
+
+def create_prefix(prefix, width, height, display_env, workdir, log):
+    """Boots a new prefix at `prefix` and applies our settings."""
+    env = {**os.environ, **display_env, **base_environment(prefix)}
+    subprocess.run([WINE, "wineboot", "--init"], env=env, check=True, timeout=180,
+                   stdout=log, stderr=log)
+    import_registry(prefix, registry_text(width, height), env, workdir)
+    install_wine_fonts(prefix)
+    # The registry reaches the prefix's files when the server ends.
+    wait_for_wineserver(env, timeout=120)
+
+
+def install_wine_fonts(prefix):
+    """Puts Wine's own fonts (Marlett for the caption buttons, Tahoma...) in C:\\windows\\Fonts.
+
+    This Wine build does not read them from its data folder, so without this the
+    caption buttons show the letters that stand for their symbols."""
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    os.makedirs(fonts, exist_ok=True)
+    for name in sorted(os.listdir(WINE_FONTS)) if os.path.isdir(WINE_FONTS) else []:
+        if name.endswith(".ttf"):
+            shutil.copy2(os.path.join(WINE_FONTS, name), fonts)
+
+
+def copy_prefix(template, prefix):
+    # symlinks=True keeps dosdevices' links as links (z: is the Unix root).
+    shutil.copytree(template, prefix, symlinks=True)

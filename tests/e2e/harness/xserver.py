@@ -1,0 +1,77 @@
+"""A private Xvfb display with its own authorisation cookie."""
+import os
+import secrets
+import select
+import subprocess
+import time
+
+from .processes import end_process
+
+
+class XServer:
+    def __init__(self, workdir, width, height, log_path):
+        self.workdir = workdir
+        self.width = width
+        self.height = height
+        self.log_path = log_path
+        self.process = None
+        self.display = None
+        self.client_auth = os.path.join(workdir, "Xauthority")
+
+    def start(self, timeout=20.0):
+        cookie = secrets.token_hex(16)
+        server_auth = os.path.join(self.workdir, "Xauthority.server")
+        # The server accepts every cookie in its file; the display named there does not matter.
+        subprocess.run(["xauth", "-q", "-f", server_auth, "add", ":0", ".", cookie], check=True,
+                       stderr=subprocess.DEVNULL)
+        read_fd, write_fd = os.pipe()
+        with open(self.log_path, "ab") as log:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-auth", server_auth, "-nolisten", "tcp",
+                 "-screen", "0", f"{self.width}x{self.height}x24", "-nocursor"],
+                pass_fds=(write_fd,), stdout=log, stderr=log, start_new_session=True)
+        os.close(write_fd)
+        try:
+            number = self._read_display_number(read_fd, timeout)
+        finally:
+            os.close(read_fd)
+        self.display = f":{number}"
+        subprocess.run(["xauth", "-q", "-f", self.client_auth, "add", self.display, ".", cookie],
+                       stderr=subprocess.DEVNULL,
+                       check=True)
+
+    def _read_display_number(self, fd, timeout):
+        # Xvfb writes the display number once it accepts connections.
+        deadline = time.monotonic() + timeout
+        text = b""
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or self.process.poll() is not None:
+                raise RuntimeError(f"Xvfb did not start (see {self.log_path})")
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                chunk = os.read(fd, 64)
+                if not chunk:
+                    raise RuntimeError(f"Xvfb closed its display pipe (see {self.log_path})")
+                text += chunk
+        return int(text.strip())
+
+    def environment(self):
+        return {"DISPLAY": self.display, "XAUTHORITY": self.client_auth}
+
+    def screenshot(self, path, crop=None):
+        """Writes the whole screen, or the rectangle crop=(left, top, right, bottom), as PNG."""
+        command = ["import", "-display", self.display, "-window", "root"]
+        if crop:
+            left, top, right, bottom = crop
+            left, top = max(left, 0), max(top, 0)
+            right, bottom = min(right, self.width), min(bottom, self.height)
+            command += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+        subprocess.run(command + [path], check=True, env={**os.environ, **self.environment()},
+                       timeout=30)
+        return path
+
+    def stop(self):
+        if self.process:
+            end_process(self.process)
+            self.process = None

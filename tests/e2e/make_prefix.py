@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Makes the Wine prefix the e2e tests copy, so each test starts from a fresh one quickly."""
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import wine_prefix  # noqa: E402
+from harness.processes import kill_pids, pids_with_environment  # noqa: E402
+from harness.xserver import XServer  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--width", type=int, default=1024)
+    parser.add_argument("--height", type=int, default=768)
+    options = parser.parse_args()
+
+    started = time.monotonic()
+    out = os.path.abspath(options.out)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    workdir = tempfile.mkdtemp(prefix="kestrune-prefix-")
+    xserver = XServer(workdir, options.width, options.height, os.path.join(workdir, "xvfb.log"))
+    try:
+        xserver.start()
+        with open(os.path.join(workdir, "wine.log"), "ab") as log:
+            wine_prefix.create_prefix(out, options.width, options.height, xserver.environment(),
+                                      workdir, log)
+    finally:
+        kill_pids(pids_with_environment("WINEPREFIX", out))
+        xserver.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+    print(f"Wine prefix ready in {time.monotonic() - started:.1f} s: {out}")
+
+
+if __name__ == "__main__":
+    main()

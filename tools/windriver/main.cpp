@@ -1,0 +1,340 @@
+// windriver: looks at and operates other programs' windows for the end-to-end tests.
+//
+//   windriver.exe <command> [args...]   runs one command
+//   windriver.exe                       serves commands from standard input, one per
+//                                       line, fields separated by tabs (\t \n \\ escaped)
+//
+// Every command answers one line of JSON: {"ok":true,...} or {"ok":false,"error":"..."}.
+// Window handles are decimal numbers; texts are UTF-8; times are milliseconds.
+#include <windows.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "json_writer.h"
+#include "synthetic_input.h"
+#include "utf.h"
+#include "window_query.h"
+
+namespace {
+
+using Args = std::vector<std::wstring>;
+
+struct CommandError {
+  std::string message;
+};
+
+constexpr DWORD kPollIntervalMs = 25;
+
+HWND ParseHandle(const std::wstring& text) {
+  wchar_t* end = nullptr;
+  unsigned long long value = wcstoull(text.c_str(), &end, 0);
+  if (text.empty() || *end != L'\0') throw CommandError{"not a window handle: " + Narrow(text)};
+  return reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
+}
+
+HWND ParseWindow(const std::wstring& text) {
+  HWND hwnd = ParseHandle(text);
+  if (!IsWindow(hwnd)) throw CommandError{"no such window: " + Narrow(text)};
+  return hwnd;
+}
+
+long ParseNumber(const std::wstring& text) {
+  wchar_t* end = nullptr;
+  long value = wcstol(text.c_str(), &end, 0);
+  if (text.empty() || *end != L'\0') throw CommandError{"not a number: " + Narrow(text)};
+  return value;
+}
+
+void RequireArgs(const Args& args, size_t min, size_t max, const char* usage) {
+  if (args.size() < min || args.size() > max) throw CommandError{std::string("usage: ") + usage};
+}
+
+// Polls `done` until it holds or `timeoutMs` passes.
+bool WaitFor(DWORD timeoutMs, const std::function<bool()>& done) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(kPollIntervalMs);
+  }
+}
+
+void WriteHandle(JsonWriter& json, const char* key, HWND hwnd) {
+  json.Key(key).Number(static_cast<std::int64_t>(reinterpret_cast<UINT_PTR>(hwnd)));
+}
+
+void WriteRect(JsonWriter& json, const char* key, const RECT& r) {
+  json.Key(key).BeginArray().Number(r.left).Number(r.top).Number(r.right).Number(r.bottom).EndArray();
+}
+
+void WriteWindow(JsonWriter& json, const WindowInfo& info) {
+  json.BeginObject();
+  WriteHandle(json, "hwnd", info.hwnd);
+  WriteHandle(json, "parent", info.parent);
+  json.Key("class").String(Narrow(info.className));
+  json.Key("text").String(Narrow(info.text));
+  json.Key("id").Number(info.controlId);
+  json.Key("pid").Number(info.processId);
+  json.Key("visible").Bool(info.visible);
+  json.Key("enabled").Bool(info.enabled);
+  WriteRect(json, "rect", info.rect);
+  json.EndObject();
+}
+
+// A point given in the window's client coordinates, or its centre.
+POINT TargetPoint(HWND hwnd, const Args& args, size_t firstCoordinate) {
+  POINT p;
+  if (args.size() >= firstCoordinate + 2) {
+    p.x = ParseNumber(args[firstCoordinate]);
+    p.y = ParseNumber(args[firstCoordinate + 1]);
+  } else {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    p.x = (client.right - client.left) / 2;
+    p.y = (client.bottom - client.top) / 2;
+  }
+  ClientToScreen(hwnd, &p);
+  return p;
+}
+
+void Click(const Args& args, JsonWriter& json, MouseButton button, ClickCount count) {
+  RequireArgs(args, 1, 3, "click HWND [X Y]");
+  HWND hwnd = ParseWindow(args[0]);
+  FocusWindow(GetAncestor(hwnd, GA_ROOT));
+  POINT p = TargetPoint(hwnd, args, 1);
+  ClickAt(p, button, count);
+  json.Key("x").Number(p.x).Key("y").Number(p.y);
+}
+
+using Handler = std::function<void(const Args&, JsonWriter&)>;
+
+const std::map<std::wstring, Handler>& Commands() {
+  static const std::map<std::wstring, Handler> commands = {
+      {L"windows",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 0, 0, "windows");
+         json.Key("windows").BeginArray();
+         for (HWND hwnd : TopLevelWindows()) WriteWindow(json, DescribeWindow(hwnd));
+         json.EndArray();
+       }},
+      {L"find",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 1, 2, "find CAPTION [TIMEOUT]");
+         DWORD timeout = args.size() > 1 ? ParseNumber(args[1]) : 0;
+         HWND found = nullptr;
+         WaitFor(timeout, [&] { return (found = FindTopLevelByCaption(args[0])) != nullptr; });
+         if (!found) throw CommandError{"no window captioned \"" + Narrow(args[0]) + "\""};
+         WindowInfo info = DescribeWindow(found);
+         WriteHandle(json, "hwnd", found);
+         json.Key("pid").Number(info.processId).Key("visible").Bool(info.visible);
+       }},
+      {L"wait-gone",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 2, "wait-gone CAPTION TIMEOUT");
+         if (!WaitFor(ParseNumber(args[1]), [&] { return !FindTopLevelByCaption(args[0]); }))
+           throw CommandError{"window \"" + Narrow(args[0]) + "\" is still there"};
+       }},
+      {L"wait-process",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 2, 2, "wait-process PID TIMEOUT");
+         HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                      ParseNumber(args[0]));
+         if (!process) {
+           json.Key("exit_code").String("unknown: already gone");
+           return;
+         }
+         DWORD wait = WaitForSingleObject(process, ParseNumber(args[1]));
+         DWORD code = 0;
+         GetExitCodeProcess(process, &code);
+         CloseHandle(process);
+         if (wait != WAIT_OBJECT_0) throw CommandError{"process is still running"};
+         json.Key("exit_code").Number(static_cast<std::int32_t>(code));
+       }},
+      {L"children",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 1, 1, "children HWND");
+         json.Key("children").BeginArray();
+         for (HWND hwnd : DescendantWindows(ParseWindow(args[0])))
+           WriteWindow(json, DescribeWindow(hwnd));
+         json.EndArray();
+       }},
+      {L"describe",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 1, 1, "describe HWND");
+         json.Key("window");
+         WriteWindow(json, DescribeWindow(ParseWindow(args[0])));
+       }},
+      {L"text",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 1, 1, "text HWND");
+         json.Key("text").String(Narrow(ReadWindowText(ParseWindow(args[0]))));
+       }},
+      {L"set-text",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 2, "set-text HWND TEXT");
+         SendMessageTimeoutW(ParseWindow(args[0]), WM_SETTEXT, 0,
+                             reinterpret_cast<LPARAM>(args[1].c_str()), SMTO_ABORTIFHUNG, 2000,
+                             nullptr);
+       }},
+      {L"rect",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 1, 1, "rect HWND");
+         HWND hwnd = ParseWindow(args[0]);
+         RECT window, client;
+         GetWindowRect(hwnd, &window);
+         GetClientRect(hwnd, &client);
+         MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+         WriteRect(json, "window", window);
+         WriteRect(json, "client", client);
+       }},
+      {L"click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Left, ClickCount::Single); }},
+      {L"double-click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Left, ClickCount::Double); }},
+      {L"right-click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Right, ClickCount::Single); }},
+      {L"press",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 1, 1, "press HWND");
+         // Posted, not sent: a button that opens a modal box must not block the driver.
+         PostMessageW(ParseWindow(args[0]), BM_CLICK, 0, 0);
+       }},
+      {L"focus",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 1, 1, "focus HWND");
+         FocusWindow(ParseWindow(args[0]));
+       }},
+      {L"type",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 2, "type HWND TEXT");
+         FocusWindow(ParseWindow(args[0]));
+         TypeText(args[1]);
+       }},
+      {L"key",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 2, "key HWND|0 KEY");
+         std::optional<KeyChord> chord = ParseKeyChord(args[1]);
+         if (!chord) throw CommandError{"unknown key: " + Narrow(args[1])};
+         if (args[0] != L"0") FocusWindow(ParseWindow(args[0]));
+         PressChord(*chord);
+       }},
+      {L"move",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 2, "move X Y");
+         MoveMouseTo(POINT{ParseNumber(args[0]), ParseNumber(args[1])});
+       }},
+      {L"cursor",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 0, 0, "cursor");
+         POINT p;
+         GetCursorPos(&p);
+         json.Key("x").Number(p.x).Key("y").Number(p.y);
+       }},
+      {L"post",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 4, "post HWND MESSAGE [WPARAM [LPARAM]]");
+         WPARAM w = args.size() > 2 ? static_cast<WPARAM>(ParseNumber(args[2])) : 0;
+         LPARAM l = args.size() > 3 ? static_cast<LPARAM>(ParseNumber(args[3])) : 0;
+         PostMessageW(ParseWindow(args[0]), static_cast<UINT>(ParseNumber(args[1])), w, l);
+       }},
+      {L"close",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 1, 1, "close HWND");
+         PostMessageW(ParseWindow(args[0]), WM_CLOSE, 0, 0);
+       }},
+      {L"foreground",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 0, 0, "foreground");
+         WriteHandle(json, "hwnd", GetForegroundWindow());
+       }},
+      {L"screen",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 0, 0, "screen");
+         json.Key("width").Number(GetSystemMetrics(SM_CXSCREEN));
+         json.Key("height").Number(GetSystemMetrics(SM_CYSCREEN));
+         RECT virt{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+         virt.right = virt.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+         virt.bottom = virt.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+         WriteRect(json, "virtual", virt);
+       }},
+  };
+  return commands;
+}
+
+std::string Run(const Args& line) {
+  JsonWriter json;
+  json.BeginObject();
+  if (line.empty()) {
+    json.Key("ok").Bool(false).Key("error").String("empty command");
+    return json.EndObject().Text();
+  }
+  auto command = Commands().find(line[0]);
+  if (command == Commands().end()) {
+    json.Key("ok").Bool(false).Key("error").String("unknown command: " + Narrow(line[0]));
+    return json.EndObject().Text();
+  }
+  JsonWriter body;
+  try {
+    body.BeginObject().Key("ok").Bool(true);
+    command->second(Args(line.begin() + 1, line.end()), body);
+    return body.EndObject().Text();
+  } catch (const CommandError& error) {
+    json.Key("ok").Bool(false).Key("error").String(error.message);
+    return json.EndObject().Text();
+  }
+}
+
+void WriteLine(const std::string& text) {
+  std::string line = text + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+            &written, nullptr);
+}
+
+// Splits a request line into fields: tabs separate, backslash escapes \t \n \\.
+Args SplitRequest(const std::string& line) {
+  Args fields;
+  std::string field;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '\t') {
+      fields.push_back(Widen(field));
+      field.clear();
+    } else if (c == '\\' && i + 1 < line.size()) {
+      char next = line[++i];
+      field += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  fields.push_back(Widen(field));
+  return fields;
+}
+
+int Serve() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  std::string pending;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(input, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+    pending.append(buffer, got);
+    size_t newline;
+    while ((newline = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, newline);
+      pending.erase(0, newline + 1);
+      if (line == "quit") return 0;
+      WriteLine(Run(SplitRequest(line)));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Serve();
+  std::string answer = Run(Args(argv + 1, argv + argc));
+  WriteLine(answer);
+  return answer.rfind("{\"ok\":true", 0) == 0 ? 0 : 1;
+}
