@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Starts a Windows program of the win64 build under Wine.
+
+With a display (--display): on the user's X display, in a Wine prefix kept under
+build/wine-prefix (fonts mapped as in the tests); waits until the program ends.
+Without one (--screenshot FILE): on a private Xvfb in a fresh prefix; waits for the
+window captioned --caption, saves a screenshot to FILE, and ends everything it started.
+"""
+import argparse
+import os
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from harness import WineSession  # noqa: E402
+from harness import wine_prefix  # noqa: E402
+
+
+def run_on_display(exe, args):
+    prefix = os.path.join(ROOT, "build", "wine-prefix")
+    display_env = {"DISPLAY": os.environ["DISPLAY"]}
+    if "XAUTHORITY" in os.environ:
+        display_env["XAUTHORITY"] = os.environ["XAUTHORITY"]
+    if not os.path.isdir(prefix):
+        print(f"making the Wine prefix {prefix} (once)")
+        os.makedirs(os.path.join(ROOT, "build"), exist_ok=True)
+        wine_prefix.create_prefix(prefix, 1024, 768, display_env, os.path.join(ROOT, "build"),
+                                  subprocess.DEVNULL)
+    env = {**os.environ, **wine_prefix.base_environment(prefix)}
+    print(f"running {exe} on {env['DISPLAY']}; close it to return")
+    return subprocess.run([wine_prefix.WINE, exe, *args], env=env,
+                          cwd=os.path.dirname(exe)).returncode
+
+
+def run_headless(exe, args, caption, screenshot, driver_exe):
+    artifacts = os.path.dirname(os.path.abspath(screenshot))
+    with WineSession(artifacts, locale=None) as session:
+        session.use_driver(driver_exe)
+        program = session.start(exe, *args)
+        window = session.driver().find(caption, timeout=60)
+        rect = session.driver().rect(window["hwnd"])["window"]
+        shot = session.screenshot("window", crop=rect)
+        os.replace(shot, screenshot)
+        print(f"{os.path.basename(exe)} is running on Xvfb; its window is in {screenshot}")
+        program.end()
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("exe")
+    parser.add_argument("args", nargs="*")
+    parser.add_argument("--display", action="store_true", help="use the user's $DISPLAY")
+    parser.add_argument("--caption", help="caption of the window to photograph (headless)")
+    parser.add_argument("--screenshot", help="PNG to write (headless)")
+    parser.add_argument("--driver", default=os.path.join(ROOT, "build", "win64", "tools",
+                                                         "windriver", "windriver.exe"))
+    options = parser.parse_args()
+    exe = os.path.abspath(options.exe)
+    if options.display:
+        return run_on_display(exe, options.args)
+    return run_headless(exe, options.args, options.caption, options.screenshot, options.driver)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every test from a fresh clone: installs what is missing, builds the five
+# presets (the Windows ones first, since the native tests run and check their
+# programs), then runs the fuzz smoke runs and the native suite (unit, binary
+# checks, end-to-end under Wine). The last line is ctest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+for preset in win64 win32 native fuzz; do
+  echo "== build: $preset"
+  cmake --preset "$preset" --log-level=WARNING >/dev/null
+  cmake --build --preset "$preset"
+done
+
+echo "== fuzz smoke runs"
+ctest --preset fuzz
+echo "== unit, binary and end-to-end tests (screenshots: build/native/artifacts/e2e)"
+ctest --preset native
