@@ -10,6 +10,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import wine_prefix  # noqa: E402
 from harness.processes import kill_pids, pids_with_environment  # noqa: E402
+from harness.session import remove_abandoned_sessions  # noqa: E402
 from harness.xserver import XServer  # noqa: E402
 
 
@@ -21,6 +22,7 @@ def main():
     options = parser.parse_args()
 
     started = time.monotonic()
+    remove_abandoned_sessions()
     out = os.path.abspath(options.out)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(os.path.dirname(out), exist_ok=True)

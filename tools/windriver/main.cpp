@@ -248,6 +248,17 @@ const std::map<std::wstring, Handler>& Commands() {
          RequireArgs(args, 0, 0, "foreground");
          WriteHandle(json, "hwnd", GetForegroundWindow());
        }},
+      {L"system",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 0, 0, "system");
+         json.Key("acp").Number(GetACP()).Key("oemcp").Number(GetOEMCP());
+         wchar_t locale[LOCALE_NAME_MAX_LENGTH] = {};
+         GetUserDefaultLocaleName(locale, LOCALE_NAME_MAX_LENGTH);
+         json.Key("locale").String(Narrow(locale));
+         HDC screen = GetDC(nullptr);
+         json.Key("dpi").Number(GetDeviceCaps(screen, LOGPIXELSX));
+         ReleaseDC(nullptr, screen);
+       }},
       {L"screen",
        [](const Args& args, JsonWriter& json) {
          RequireArgs(args, 0, 0, "screen");

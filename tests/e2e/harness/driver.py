@@ -6,7 +6,7 @@ import subprocess
 import time
 
 from . import wine_prefix
-from .processes import end_process
+from .processes import die_with_parent, end_process
 
 
 class DriverError(AssertionError):
@@ -22,7 +22,7 @@ class Driver:
         self._log = open(log_path, "ab")
         self.process = subprocess.Popen([wine_prefix.WINE, exe], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=self._log,
-                                        start_new_session=True)
+                                        start_new_session=True, preexec_fn=die_with_parent)
         self._pending = b""
 
     def request(self, *fields, timeout=30.0, check=True):
@@ -134,6 +134,10 @@ class Driver:
 
     def foreground(self):
         return self.request("foreground")["hwnd"]
+
+    def system(self):
+        """Code pages, user locale and screen DPI the programs see."""
+        return self.request("system")
 
     def screen(self):
         return self.request("screen")

@@ -1,7 +1,18 @@
 """Ending processes we started, by id, without leaving any behind."""
+import ctypes
 import os
 import signal
 import subprocess
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def die_with_parent():
+    """For preexec_fn: the child is killed when the harness dies, even by SIGKILL
+    (ctest's timeout), so no X server or Wine program outlives a test. Wine's own
+    helper processes follow: they end when their X display or their last client goes."""
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def end_process(process, grace=3.0):

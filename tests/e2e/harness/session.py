@@ -7,8 +7,27 @@ import time
 
 from . import wine_prefix
 from .driver import Driver
-from .processes import end_process, kill_pids, pids_with_environment
+from .processes import die_with_parent, end_process, kill_pids, pids_with_environment
 from .xserver import XServer
+
+
+SESSION_DIR_PREFIX = "kestrune-e2e-"
+
+
+def remove_abandoned_sessions():
+    """Removes session folders whose harness died without cleaning up (a Wine prefix
+    is ~700 MB). Their processes are already gone: they die with the harness."""
+    root = tempfile.gettempdir()
+    for name in os.listdir(root):
+        path = os.path.join(root, name)
+        if not name.startswith(SESSION_DIR_PREFIX) or not os.path.isdir(path):
+            continue
+        try:
+            with open(os.path.join(path, "owner.pid")) as f:
+                os.kill(int(f.read()), 0)
+            continue  # its owner still runs
+        except (OSError, ValueError):
+            shutil.rmtree(path, ignore_errors=True)
 
 
 class E2EError(AssertionError):
@@ -80,7 +99,9 @@ class WineSession:
     # -- life cycle -------------------------------------------------------------------
     def __enter__(self):
         os.makedirs(self.artifacts, exist_ok=True)
-        self.workdir = tempfile.mkdtemp(prefix="kestrune-e2e-")
+        self.workdir = tempfile.mkdtemp(prefix=SESSION_DIR_PREFIX)
+        with open(os.path.join(self.workdir, "owner.pid"), "w") as f:
+            f.write(str(os.getpid()))
         try:
             self._start()
         except BaseException:
@@ -152,7 +173,7 @@ class WineSession:
         process = subprocess.Popen([wine_prefix.WINE, exe, *args], env=self.environment(),
                                    cwd=cwd or os.path.dirname(os.path.abspath(exe)),
                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                   start_new_session=True)
+                                   start_new_session=True, preexec_fn=die_with_parent)
         log.close()
         program = Program(self, name, process)
         self.programs.append(program)

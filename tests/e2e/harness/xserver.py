@@ -5,7 +5,7 @@ import select
 import subprocess
 import time
 
-from .processes import end_process
+from .processes import die_with_parent, end_process
 
 
 class XServer:
@@ -29,7 +29,8 @@ class XServer:
             self.process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_fd), "-auth", server_auth, "-nolisten", "tcp",
                  "-screen", "0", f"{self.width}x{self.height}x24", "-nocursor"],
-                pass_fds=(write_fd,), stdout=log, stderr=log, start_new_session=True)
+                pass_fds=(write_fd,), stdout=log, stderr=log, start_new_session=True,
+                preexec_fn=die_with_parent)
         os.close(write_fd)
         try:
             number = self._read_display_number(read_fd, timeout)
