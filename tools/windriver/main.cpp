@@ -144,7 +144,8 @@ const std::map<std::wstring, Handler>& Commands() {
          HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
                                       ParseNumber(args[0]));
          if (!process) {
-           json.Key("exit_code").String("unknown: already gone");
+           // Ended and released: Windows keeps no exit code for it.
+           json.Key("gone").Bool(true);
            return;
          }
          DWORD wait = WaitForSingleObject(process, ParseNumber(args[1]));

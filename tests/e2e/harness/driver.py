@@ -64,8 +64,11 @@ class Driver:
         self.request("wait-gone", caption, int(timeout * 1000), timeout=timeout + 10)
 
     def wait_process(self, windows_pid, timeout=20.0):
-        return self.request("wait-process", windows_pid, int(timeout * 1000),
-                            timeout=timeout + 10)["exit_code"]
+        """Waits for a Windows process to end; its exit code, or None when it had
+        already ended and been released before the call."""
+        answer = self.request("wait-process", windows_pid, int(timeout * 1000),
+                              timeout=timeout + 10)
+        return answer.get("exit_code")
 
     def windows(self):
         return self.request("windows")["windows"]
