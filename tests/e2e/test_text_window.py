@@ -56,6 +56,9 @@ def test(session, paths):
                "the echo after a button press")
     session.screenshot("after-input", crop=rect)
 
+    still = driver.request("wait-process", window["pid"], 200, check=False)
+    expect(not still["ok"], f"wait-process says a running program ended: {still}")
+
     driver.click(children[CLOSE_ID]["hwnd"])
     code = program.wait(timeout=20)
     expect(code == EXIT_BY_CLOSE_BUTTON, f"exit code {code}, expected {EXIT_BY_CLOSE_BUTTON}")
