@@ -50,7 +50,11 @@ def test(session, paths):
     driver.click(children[OK_ID]["hwnd"])
     wait_until(lambda: driver.text(children[ECHO_ID]["hwnd"]) == typed, 10, "the echoed text")
 
-    driver.set_text(children[INPUT_ID]["hwnd"], "Tannenzweige")
+    driver.set_text(children[INPUT_ID]["hwnd"], "Tannenzweige!")
+    driver.key("End", children[INPUT_ID]["hwnd"])
+    driver.key("Backspace", children[INPUT_ID]["hwnd"])
+    wait_until(lambda: driver.text(children[INPUT_ID]["hwnd"]) == "Tannenzweige", 10,
+               "the edit after End and Backspace")
     driver.press(children[OK_ID]["hwnd"])
     wait_until(lambda: driver.text(children[ECHO_ID]["hwnd"]) == "Tannenzweige", 10,
                "the echo after a button press")

@@ -1,6 +1,7 @@
 """Command line of an e2e test script: options, session, result, clean-up."""
 import argparse
 import os
+import shutil
 import signal
 import sys
 import time
@@ -40,6 +41,8 @@ def run_e2e(test, width=1024, height=768, locale=None):
 
     signal.signal(signal.SIGTERM, _raise_on_terminate)
     signal.signal(signal.SIGINT, _raise_on_terminate)
+    # Screenshots of an earlier run would pass for this one's.
+    shutil.rmtree(options.artifacts, ignore_errors=True)
     paths = Paths(options.bin_dir)
     started = time.monotonic()
     try:
