@@ -179,6 +179,13 @@ class WineSession:
         self.programs.append(program)
         return program
 
+    def private_copy(self, folder):
+        """A copy of `folder` in this session's temporary space, gone with the session:
+        e.g. the distribution folder, so a program's data files start as shipped."""
+        target = os.path.join(self.workdir, "copies", os.path.basename(os.path.normpath(folder)))
+        shutil.copytree(folder, target)
+        return target
+
     def run(self, exe, *args, timeout=60, cwd=None):
         """Runs a program to its end and returns its exit code."""
         return self.start(exe, *args, cwd=cwd).wait(timeout)
