@@ -121,9 +121,9 @@ class WineSession:
             if self.prefix_template and os.path.isdir(self.prefix_template):
                 wine_prefix.copy_prefix(self.prefix_template, self.prefix)
                 if not _template_matches(self.prefix_template, self.width, self.height):
-                    env = self.environment()
-                    wine_prefix.import_registry(self.prefix, wine_prefix.registry_text(self.width, self.height),
-                                                env, self.workdir)
+                    settings = wine_prefix.registry_text(self.width, self.height)
+                    wine_prefix.import_registry(self.prefix, settings, self.environment(),
+                                                self.workdir)
             else:
                 wine_prefix.create_prefix(self.prefix, self.width, self.height,
                                           self.xserver.environment(), self.workdir, log)
@@ -142,8 +142,8 @@ class WineSession:
             except subprocess.TimeoutExpired:
                 pass
             # Whatever Wine started for this prefix (wineserver, explorer, services...).
-            wait_until_quiet = time.monotonic() + 10
-            while time.monotonic() < wait_until_quiet:
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
                 left = pids_with_environment("WINEPREFIX", self.prefix)
                 if not left:
                     break
