@@ -34,7 +34,9 @@ def run_on_display(exe, args):
 
 
 def run_headless(exe, args, caption, screenshot, driver_exe):
-    artifacts = os.path.dirname(os.path.abspath(screenshot))
+    # The session's logs go beside the screenshot, in a folder of their own.
+    artifacts = os.path.join(os.path.dirname(os.path.abspath(screenshot)),
+                             os.path.splitext(os.path.basename(exe))[0] + "-logs")
     with WineSession(artifacts, locale=None) as session:
         session.use_driver(driver_exe)
         program = session.start(exe, *args)

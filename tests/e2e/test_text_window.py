@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EError, run_e2e, wait_until  # noqa: E402
+from harness import DriverError, E2EError, run_e2e, wait_until  # noqa: E402
 
 CAPTION = "定时关机 · ＭＳ Ｐゴシック · Schneeflocken"
 LABELS = {
@@ -60,8 +60,11 @@ def test(session, paths):
                "the echo after a button press")
     session.screenshot("after-input", crop=rect)
 
-    still = driver.request("wait-process", window["pid"], 200, check=False)
-    expect(not still["ok"], f"wait-process says a running program ended: {still}")
+    try:
+        code = driver.wait_process(window["pid"], timeout=0.2)
+        raise E2EError(f"wait-process says a running program ended (exit code {code})")
+    except DriverError:
+        pass  # still running, as it should be
 
     driver.click(children[CLOSE_ID]["hwnd"])
     code = program.wait(timeout=20)

@@ -110,9 +110,9 @@ void PressChord(const KeyChord& chord) {
   Send(inputs);
 }
 
-std::optional<KeyChord> ParseKeyChord(const std::wstring& spec) {
+std::optional<KeyChord> ParseKeyChord(const std::wstring& text) {
   KeyChord chord{0, false, false, false};
-  std::wstring rest = spec;
+  std::wstring rest = text;
   for (;;) {
     size_t plus = rest.find(L'+');
     if (plus == std::wstring::npos || plus + 1 == rest.size()) break;

@@ -21,4 +21,4 @@ void ClickAt(POINT screen, MouseButton button, ClickCount count);
 void TypeText(const std::wstring& text);
 void PressChord(const KeyChord& chord);
 // "Enter", "Escape", "Tab", "F4", "a", "ctrl+a", "alt+F4", "0x2E" ...
-std::optional<KeyChord> ParseKeyChord(const std::wstring& spec);
+std::optional<KeyChord> ParseKeyChord(const std::wstring& text);
