@@ -1,5 +1,7 @@
 #include "savers/corvane/core/flock_drawing.h"
 
+#include <algorithm>
+
 namespace corvane {
 namespace {
 
@@ -56,18 +58,25 @@ void addRibbons(const FlockMember& bird, FlockDrawing& drawing) {
   // The ribbon starts black at the dart, jumps to nearly full brightness and fades
   // linearly towards its tail.
   const float fade = entries > 0 ? 1.0f / static_cast<float>(entries) : 0.0f;
+  const TrailEntry* ring = bird.trail.get();
   for (int j = 0; j < strips; ++j) {
-    RibbonStrip strip{primitive, culling, sides > 1, static_cast<int>(drawing.steps.size()), entries};
+    const RibbonStrip strip{primitive, culling, sides > 1, static_cast<int>(drawing.steps.size()), entries};
     const std::size_t first = index(j);
     const std::size_t second = index(sides > 1 ? (j + 1) % sides : j);
-    int slot = previousSlot(bird.trailHead);
     float c = 0.0f;
-    for (int n = 0; n < entries; ++n) {
-      const TrailEntry& entry = bird.trail[index(slot)];
-      drawing.steps.push_back({entry.colour * c, entry.points[first], entry.points[second]});
-      c = n == 0 ? 1.0f - fade : c - fade;
-      slot = previousSlot(slot);
-    }
+    int n = 0;
+    // Newest first: down from the slot before the head, then down from the ring's end.
+    auto walk = [&](int from, int downTo) {
+      for (int slot = from; slot >= downTo; --slot, ++n) {
+        const TrailEntry& entry = ring[slot];
+        drawing.steps.push_back({entry.colour * c, entry.points[first], entry.points[second]});
+        c = n == 0 ? 1.0f - fade : c - fade;
+      }
+    };
+    const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;
+    const int newest = std::min(entries, head);
+    walk(head - 1, head - newest);
+    if (entries > newest) walk(TrailCapacity - 1, TrailCapacity - (entries - newest));
     drawing.ribbons.push_back(strip);
   }
 }

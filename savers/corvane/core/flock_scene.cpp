@@ -1,5 +1,6 @@
 #include "savers/corvane/core/flock_scene.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -136,14 +137,30 @@ void writeTrailEntry(FlockMember& bird, const Vec3& colour) {
   bird.trailHead = bird.trailHead + 1 == TrailCapacity ? 0 : bird.trailHead + 1;
 }
 
+// Adds the drift to the newest trailLength - 1 entries. Each entry moves once, so the
+// ring is walked as at most two contiguous runs, which keeps the loop free of the wrap.
 void driftTrail(FlockMember& bird) {
   const Vec3 drift = bird.drift;
-  int slot = previousSlot(bird.trailHead);
-  for (int n = 1; n < bird.trailLength; ++n) {
-    TrailEntry& entry = bird.trail[index(slot)];
-    for (int k = 0; k < bird.sides; ++k) entry.points[index(k)] += drift;
-    slot = previousSlot(slot);
-  }
+  const int sides = bird.sides;
+  TrailEntry* ring = bird.trail.get();
+  auto addRun = [&](int from, int to) {
+    if (sides == 2) {
+      for (int s = from; s < to; ++s) {
+        ring[s].points[0] += drift;
+        ring[s].points[1] += drift;
+      }
+      return;
+    }
+    for (int s = from; s < to; ++s) {
+      for (int k = 0; k < sides; ++k) ring[s].points[index(k)] += drift;
+    }
+  };
+  const int count = bird.trailLength - 1;
+  if (count <= 0) return;
+  const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;  // one past the newest
+  const int newest = std::min(count, head);
+  addRun(head - newest, head);
+  if (count > newest) addRun(TrailCapacity - (count - newest), TrailCapacity);
 }
 
 }  // namespace
