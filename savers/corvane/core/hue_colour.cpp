@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include "savers/corvane/core/director.h"
@@ -13,14 +14,14 @@ Rgb hueColour(float hue, float saturation, float lightness) {
   // A hue a hair below zero wraps to exactly 255 in float; that is red again.
   if (!(h >= 0.0f && h < 255.0f)) h = 0.0f;
   const float f = std::fmod(h, 42.5f) / 42.5f * 255.0f;
-  float c[3];
+  std::array<float, 3> c;
   switch (static_cast<int>(h / 42.5f)) {
-    case 0: c[0] = 255.0f, c[1] = f, c[2] = 0.0f; break;
-    case 1: c[0] = 255.0f - f, c[1] = 255.0f, c[2] = 0.0f; break;
-    case 2: c[0] = 0.0f, c[1] = 255.0f, c[2] = f; break;
-    case 3: c[0] = 0.0f, c[1] = 255.0f - f, c[2] = 255.0f; break;
-    case 4: c[0] = f, c[1] = 0.0f, c[2] = 255.0f; break;
-    default: c[0] = 255.0f, c[1] = 0.0f, c[2] = 255.0f - f; break;
+    case 0: c = {255.0f, f, 0.0f}; break;
+    case 1: c = {255.0f - f, 255.0f, 0.0f}; break;
+    case 2: c = {0.0f, 255.0f, f}; break;
+    case 3: c = {0.0f, 255.0f - f, 255.0f}; break;
+    case 4: c = {f, 0.0f, 255.0f}; break;
+    default: c = {255.0f, 0.0f, 255.0f - f}; break;
   }
 
   for (float& channel : c) {

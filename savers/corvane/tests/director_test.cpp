@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "savers/common/runtime_random.h"
 #include "savers/corvane/core/flock_random.h"
 #include "savers/corvane/tests/scene_fixture.h"
@@ -249,6 +251,39 @@ TEST(HueColour, NegativeHueCycleWrapsEveryFrame) {
     ASSERT_NEAR(c.blue, turned.blue, 1e-3f) << hue;
   }
   EXPECT_LT(hue, 0.0f);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Several minutes of frames, slow and fast in turn, with every event firing now and
+// then: the counts stay inside the fixed capacities and the flock stays finite.
+TEST(DirectorLongRun, KeepsEveryCountInsideItsCapacity) {
+  auto scene = testing::makeScene(20261216);
+  ManualClock clock;
+  bool sawOutline = false;
+  for (int frame = 0; frame < 2500; ++frame) {
+    const int phase = (frame / 300) % 3;
+    clock.advance(phase == 0 ? 15 : phase == 1 ? 45 : 120);
+    if (frame == 1700) clock.advance(3000);  // a stall
+    advanceClock(*scene, clock);
+    runDirector(*scene);
+    updateFlock(*scene);
+    sawOutline = sawOutline || scene->mode == FlockMode::Outline;
+
+    ASSERT_GE(scene->activeBirds, 10) << frame;
+    ASSERT_LE(scene->activeBirds, MemberCapacity) << frame;
+    ASSERT_LE(scene->trailTarget, TrailCapacity) << frame;
+    ASSERT_GE(scene->members[0].trailLength, 1) << frame;
+    ASSERT_LE(scene->members[0].trailLength, TrailCapacity) << frame;
+    ASSERT_LT(scene->pathCursor, 296) << frame;
+    ASSERT_LE(scene->frameDt, 1.0f) << frame;
+    ASSERT_TRUE(std::isfinite(scene->members[0].position.x)) << frame;
+  }
+  EXPECT_TRUE(sawOutline);
 }
 
 }  // namespace
