@@ -177,6 +177,10 @@ struct PassTrailCase {
   int expected;
 };
 
+void PrintTo(const PassTrailCase& c, std::ostream* os) {
+  *os << "cursor " << c.cursor << " target " << c.target;
+}
+
 class PassTrailTarget : public ::testing::TestWithParam<PassTrailCase> {};
 
 TEST_P(PassTrailTarget, FollowsTheCursorUpTo150) {
@@ -209,6 +213,8 @@ struct HueCase {
   float lightness;
   Rgb expected;
 };
+
+void PrintTo(const HueCase& c, std::ostream* os) { *os << c.name; }
 
 class HueColour : public ::testing::TestWithParam<HueCase> {};
 

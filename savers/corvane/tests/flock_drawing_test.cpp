@@ -23,6 +23,8 @@ struct DartCase {
   Vec3 wing;  // where local (-2, -1, -4) goes
 };
 
+void PrintTo(const DartCase& c, std::ostream* os) { *os << c.name; }
+
 class DartRotation : public ::testing::TestWithParam<DartCase> {};
 
 TEST_P(DartRotation, PointsAlongTheVelocity) {
@@ -103,6 +105,8 @@ struct SidesCase {
   FaceCulling culling;
   int strips;
 };
+
+void PrintTo(const SidesCase& c, std::ostream* os) { *os << "sides " << c.sides; }
 
 class RibbonSides : public ::testing::TestWithParam<SidesCase> {};
 

@@ -93,6 +93,8 @@ struct AttractorCase {
   float expectedVelocityX;
 };
 
+void PrintTo(const AttractorCase& c, std::ostream* os) { *os << c.name; }
+
 class AttractorMotion : public ::testing::TestWithParam<AttractorCase> {};
 
 // No bird chooses the attractor, so its own steer and velocity move it.

@@ -43,6 +43,8 @@ const std::string Three = " *SHAPE_VERTEX_KNOT 0 1 0 0 *SHAPE_VERTEX_KNOT 1 2 0 
 const std::vector<Expected> OpenThree{{Up, 1}, {Down, 1}, {Down, 2}, {Down, 3}, {Up, 3}, {End, 3}};
 const std::vector<Expected> ClosedThree{{Up, 1}, {Down, 1}, {Down, 2}, {Down, 3}, {Down, 1}, {Up, 3}, {End, 3}};
 
+void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.name; }
+
 class OutlineText : public ::testing::TestWithParam<OutlineCase> {};
 
 TEST_P(OutlineText, GivesRecords) {
