@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "savers/corvane/core/director.h"
-#include "savers/corvane/core/flock_drawing.h"
 #include "savers/corvane/core/flock_scene.h"
 #include "savers/corvane/core/ribbon_image.h"
 #include "savers/corvane/gl/flock_gl.h"
@@ -141,12 +140,8 @@ int main(int argc, char** argv) {
 
   for (int frame = 0; frame < options.frames; ++frame) {
     clock.advance(1000 / options.fps);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    corvane::advanceClock(*scene, clock);
-    corvane::runDirector(*scene);
     if (frame == options.outlineAt && scene->mode == corvane::FlockMode::Flocking) corvane::startOutlinePass(*scene);
-    corvane::updateFlock(*scene);
-    corvane::drawFlock(*scene, drawing);
+    corvane::frameStep(*scene, clock, drawing);
     const bool last = frame + 1 == options.frames;
     if (last || (options.every > 0 && (frame + 1) % options.every == 0)) {
       glFinish();

@@ -1,5 +1,7 @@
 #include "savers/corvane/gl/flock_gl.h"
 
+#include "savers/corvane/core/director.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -82,6 +84,14 @@ void submitFlockDrawing(const FlockDrawing& drawing) {
 void drawFlock(const FlockScene& scene, FlockDrawing& scratch) {
   buildFlockDrawing(scene, scratch);
   submitFlockDrawing(scratch);
+}
+
+void frameStep(FlockScene& scene, const FlockClock& clock, FlockDrawing& scratch) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  advanceClock(scene, clock);
+  runDirector(scene);
+  updateFlock(scene);
+  drawFlock(scene, scratch);
 }
 
 }  // namespace corvane

@@ -21,4 +21,8 @@ void submitFlockDrawing(const FlockDrawing& drawing);
 // Builds the frame's drawing data into `scratch` and submits it.
 void drawFlock(const FlockScene& scene, FlockDrawing& scratch);
 
+// One frame, in the order the picture depends on: clear, clock, director, flock
+// update, drawing. Presenting the frame is the caller's.
+void frameStep(FlockScene& scene, const FlockClock& clock, FlockDrawing& scratch);
+
 }  // namespace corvane
