@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{Up, 1}, {Down, 1}, {Down, 2}, {Up, 2}, {End, 2}}},
         OutlineCase{"MissingNumbersReadAsZero", " *SHAPE_VERTEX_KNOT 0 1.5", {{Up, 1.5f}, {Down, 1.5f}, {End, 1.5f}}},
         OutlineCase{"UnparsableNumbersReadAsZero", " *SHAPE_VERTEX_KNOT 0 abc 0 0 }", {{Up, 0}, {Down, 0}, {Up, 0}, {End, 0}}},
+        OutlineCase{"FirstCharacterIsNeverRead", "*SHAPE_VERTEX_KNOT 0 1 0 0 *SHAPE_VERTEX_KNOT 0 2 0 0 }",
+                    {{Up, 2}, {Down, 2}, {Up, 2}, {End, 2}}},
         OutlineCase{"NoVertex", " *SHAPE_LINECOUNT 1 *SHAPE_LINE 0 { }", {{End, 0}}},
         OutlineCase{"Empty", "", {{End, 0}}},
         OutlineCase{"KeywordWithNothingAfterIt", " *SHAPE_VERTEX_KNOT", {{End, 0}}}),
