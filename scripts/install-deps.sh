@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   clang libclang-rt-dev
+  # corvane's headless renderer: Mesa's surfaceless EGL with desktop OpenGL and GLU
+  libegl-dev libgl-dev libopengl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   # Windows builds (32-bit shipped, 64-bit for running under Wine here)
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   # end-to-end runs

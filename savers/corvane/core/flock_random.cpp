@@ -1,0 +1,26 @@
+#include "savers/corvane/core/flock_random.h"
+
+#include "savers/common/runtime_random.h"
+
+namespace corvane {
+namespace {
+float unitDraw() { return static_cast<float>(runtime::rand() % 32767) / 32767.0f; }
+}  // namespace
+
+int randomInt(int n) {
+  const int r = runtime::rand();
+  return n > 0 ? r % n : 0;
+}
+
+float randomRange(float a, float b) { return a + unitDraw() * (b - a); }
+
+float randomScaled(float x) { return unitDraw() * x; }
+
+float randomSigned(float x) {
+  const int r = runtime::rand() % 32767;
+  return (static_cast<float>(r * 2) / 32767.0f - 1.0f) * x;
+}
+
+float randomCoordinate(float extent) { return (unitDraw() - 0.5f) * 2.0f * extent; }
+
+}  // namespace corvane

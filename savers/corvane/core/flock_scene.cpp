@@ -1,0 +1,245 @@
+#include "savers/corvane/core/flock_scene.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+#include "savers/common/runtime_random.h"
+#include "savers/corvane/core/builtin_outline.h"
+#include "savers/corvane/core/flock_random.h"
+
+namespace corvane {
+namespace {
+
+std::size_t index(int i) { return static_cast<std::size_t>(i); }
+
+Vec3 randomSignedPoint(float extent) {
+  Vec3 p;
+  p.x = randomSigned(extent);
+  p.y = randomSigned(extent);
+  p.z = randomSigned(extent);
+  return p;
+}
+
+Vec3 randomCoordinatePoint(float extent) {
+  Vec3 p;
+  p.x = randomCoordinate(extent);
+  p.y = randomCoordinate(extent);
+  p.z = randomCoordinate(extent);
+  return p;
+}
+
+void initialiseMembers(FlockScene& scene) {
+  Vec3 colour;
+  colour.x = randomRange(0.1f, 0.8f) * scene.colourScale.x;
+  colour.y = randomRange(0.1f, 0.8f) * scene.colourScale.y;
+  colour.z = randomRange(0.1f, 0.8f) * scene.colourScale.z;
+
+  scene.agitation = 0.7f;
+  scene.attractorSpeedScale = 1.0f;
+  scene.maxBaseSpeed = 3.5f;
+  scene.minBaseSpeed = 0.35f;
+  scene.gainSpread = 7.0f / 6.0f;
+
+  scene.activeBirds = static_cast<int>(
+      randomRange(static_cast<float>(scene.minBirds), static_cast<float>(scene.maxBirds)));
+  const float baseGain = randomRange(scene.minBaseSpeed, scene.maxBaseSpeed);
+  const Vec3 centre = randomSignedPoint(100.0f);
+  const float spread = randomSigned(1.5f);
+
+  for (FlockMember& member : scene.members) {
+    member.position = randomSignedPoint(100.0f);
+    member.velocity = {};
+    member.gain = baseGain + randomScaled(scene.gainSpread);
+    member.colour = colour;
+    member.trail = std::make_unique<TrailEntry[]>(TrailCapacity);
+    for (int e = 0; e < TrailCapacity; ++e) {
+      member.trail[index(e)].points.fill(member.position);
+      member.trail[index(e)].colour = colour;
+    }
+    member.trailLength = 4 * scene.minTrail;
+    member.trailHead = 0;
+    member.radius = 5.0f;
+    member.drift = normalise(member.position - centre) * spread * scene.agitation;
+    member.sides = 2;
+  }
+}
+
+void initialiseAttractors(FlockScene& scene) {
+  const float baseGain = randomRange(scene.minBaseSpeed, scene.maxBaseSpeed);
+  for (FlockMember& attractor : scene.attractors) {
+    attractor.position = randomCoordinatePoint(100.0f);
+    attractor.velocity = {};
+    attractor.steer = {};
+    attractor.gain = randomScaled(scene.gainSpread) + baseGain * scene.attractorSpeedScale;
+  }
+  scene.activeAttractors = static_cast<int>(randomRange(2.0f, 5.0f));
+}
+
+void chooseAttractors(FlockScene& scene) {
+  for (int b = 0; b < scene.activeBirds; ++b) {
+    FlockMember& bird = scene.members[index(b)];
+    float best = FLT_MAX;
+    int chosen = 0;
+    for (int a = 0; a < scene.activeAttractors; ++a) {
+      const float distance = length(scene.attractors[index(a)].position - bird.position);
+      if (distance < best) {  // strict: a tie keeps the lower index
+        best = distance;
+        chosen = a;
+      }
+    }
+    FlockMember& attractor = scene.attractors[index(chosen)];
+    bird.steer = attractor.position - bird.position;
+    attractor.steer += bird.steer;
+  }
+}
+
+void bounce(float& coordinate, float& speed) {
+  if (coordinate > 100.0f) {
+    coordinate = 100.0f;
+    speed = -speed;
+  } else if (coordinate < -100.0f) {
+    coordinate = -100.0f;
+    speed = -speed;
+  }
+}
+
+void moveAttractors(FlockScene& scene) {
+  for (int a = 0; a < scene.activeAttractors; ++a) {
+    FlockMember& attractor = scene.attractors[index(a)];
+    if (length(attractor.steer) > 1.0f) attractor.steer = normalise(attractor.steer);
+    attractor.steer *= attractor.gain;
+    attractor.velocity += attractor.steer;
+    attractor.position += attractor.velocity * (scene.smoothDt * 10.0f);
+    attractor.velocity *= 0.95f;
+    bounce(attractor.position.x, attractor.velocity.x);
+    bounce(attractor.position.y, attractor.velocity.y);
+    bounce(attractor.position.z, attractor.velocity.z);
+  }
+}
+
+void writeTrailEntry(FlockMember& bird, const Vec3& colour) {
+  TrailEntry& entry = bird.trail[index(bird.trailHead)];
+  if (bird.sides == 1) {
+    entry.points[0] = bird.position;
+  } else {
+    // The cross-section circle lies in the plane across the x axis.
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(bird.sides);
+    float angle = 0.0f;
+    for (int k = 0; k < bird.sides; ++k) {
+      entry.points[index(k)] =
+          bird.position + Vec3{0.0f, bird.radius * std::sin(angle), bird.radius * std::cos(angle)};
+      angle += step;
+    }
+  }
+  entry.colour = colour;
+  bird.trailHead = bird.trailHead + 1 == TrailCapacity ? 0 : bird.trailHead + 1;
+}
+
+// Adds the drift to the newest trailLength - 1 entries. Each entry moves once, so the
+// ring is walked as at most two contiguous runs, which keeps the loop free of the wrap.
+void driftTrail(FlockMember& bird) {
+  const Vec3 drift = bird.drift;
+  const int sides = bird.sides;
+  TrailEntry* ring = bird.trail.get();
+  auto addRun = [&](int from, int to) {
+    if (sides == 2) {
+      for (int s = from; s < to; ++s) {
+        ring[s].points[0] += drift;
+        ring[s].points[1] += drift;
+      }
+      return;
+    }
+    for (int s = from; s < to; ++s) {
+      for (int k = 0; k < sides; ++k) ring[s].points[index(k)] += drift;
+    }
+  };
+  const int count = bird.trailLength - 1;
+  if (count <= 0) return;
+  const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;  // one past the newest
+  const int newest = std::min(count, head);
+  addRun(head - newest, head);
+  if (count > newest) addRun(TrailCapacity - (count - newest), TrailCapacity);
+}
+
+}  // namespace
+
+void initialiseScene(FlockScene& scene, const FlockClock& clock) {
+  runtime::srand(static_cast<std::uint32_t>(clock.calendarSeconds()));
+  scene.now = static_cast<double>(clock.elapsedMilliseconds()) * 0.001;
+  scene.frameDt = 0.05f;
+  scene.smoothDt = 0.05f;
+
+  scene.headSize = 4.0f;
+  loadOutline(builtInOutlineText(), scene.path);
+  scene.pathCursor = 0;
+
+  scene.maxBirds = 100;
+  scene.minBirds = 25;
+  scene.maxTrail = 200;
+  scene.minTrail = 40;
+  scene.mode = FlockMode::Flocking;
+  scene.colourScale = {1.0f, 1.0f, 1.0f};
+
+  initialiseMembers(scene);
+  initialiseAttractors(scene);
+  scene.trailTarget = scene.members[0].trailLength;
+  scene.director = {};
+}
+
+void advanceClock(FlockScene& scene, const FlockClock& clock) {
+  double t = static_cast<double>(clock.elapsedMilliseconds()) * 0.001;
+  scene.frameDt = static_cast<float>(t - scene.now);
+  if (scene.frameDt > 1.0f) {
+    // A stall is taken as one second, and the next interval is measured from half a
+    // second before this frame so that the flock does not jump twice.
+    scene.frameDt = 1.0f;
+    t -= 0.5;
+  }
+  scene.smoothDt = scene.frameDt * 0.1f + scene.smoothDt * 0.9f;
+  scene.now = t;
+}
+
+void updateFlock(FlockScene& scene) {
+  // Only an outline without any vertex can put the end record under the cursor.
+  if (scene.mode == FlockMode::Outline && scene.path.records[index(scene.pathCursor)].pen == Pen::PathEnd) {
+    scene.mode = FlockMode::Flocking;
+    scene.pathCursor = 0;
+  }
+  const bool outline = scene.mode == FlockMode::Outline;
+  if (!outline) {
+    chooseAttractors(scene);
+    moveAttractors(scene);
+  }
+
+  const PathPoint& point = scene.path.records[index(scene.pathCursor)];
+  const float motionScale = scene.smoothDt * 10.0f;
+  for (int b = 0; b < scene.activeBirds; ++b) {
+    FlockMember& bird = scene.members[index(b)];
+    if (outline) {
+      bird.position = point.position;
+    } else {
+      bird.velocity += normalise(bird.steer) * (2.0f * scene.agitation) * bird.gain;
+      bird.velocity *= 0.95f;
+      bird.position += bird.velocity * motionScale;
+    }
+    // A black entry adds nothing under additive blending: that is how pen-up moves vanish.
+    writeTrailEntry(bird, outline && point.pen == Pen::PenUp ? Vec3{} : bird.colour);
+    driftTrail(bird);
+  }
+
+  if (outline) {
+    ++scene.pathCursor;
+    if (scene.path.records[index(scene.pathCursor)].pen == Pen::PathEnd) {
+      scene.mode = FlockMode::Flocking;
+      scene.pathCursor = 0;
+    }
+  }
+}
+
+void collapseTrail(FlockMember& member, const Vec3& position) {
+  for (int e = 0; e < TrailCapacity; ++e) member.trail[index(e)].points.fill(position);
+}
+
+}  // namespace corvane

@@ -1,0 +1,119 @@
+#pragma once
+// The flock: up to 200 birds chasing a few moving attractors, each trailing a ring of
+// past cross-sections, and now and then all retracing the built-in outline.
+#include <array>
+#include <memory>
+
+#include "savers/corvane/core/flock_clock.h"
+#include "savers/corvane/core/outline.h"
+#include "savers/corvane/core/vector3.h"
+
+namespace corvane {
+
+inline constexpr int MemberCapacity = 200;
+inline constexpr int AttractorCapacity = 5;
+inline constexpr int TrailCapacity = 400;
+inline constexpr int TrailPointCapacity = 6;
+
+struct TrailEntry {
+  std::array<Vec3, TrailPointCapacity> points;  // the first `sides` are used
+  Vec3 colour;
+};
+
+// Birds and attractors share the record; attractors use only position, velocity,
+// gain and steer, and have no trail.
+struct FlockMember {
+  Vec3 position;
+  Vec3 velocity;
+  float gain = 0.0f;
+  std::unique_ptr<TrailEntry[]> trail;  // TrailCapacity entries, a ring
+  int trailLength = 1;                  // entries in use, newest first
+  int trailHead = 0;                    // the slot the next frame writes
+  Vec3 colour;
+  Vec3 steer;
+  Vec3 drift;
+  int sides = 2;
+  float radius = 0.0f;
+};
+
+enum class FlockMode : int { Flocking = 0, Outline = 1 };
+
+enum class DirectorEvent : int {
+  OutlinePass,
+  FlockColour,
+  IndividualColours,
+  ColourStorm,
+  HueCycle,
+  Jitter,
+  RadiusShimmer,
+  RadiusChange,
+  DriftChange,
+  Push,
+  Teleport,
+  GainReshuffle,
+  TrailRetarget,
+  FlockResize,
+};
+inline constexpr int DirectorEventCount = 14;
+
+// What the behaviour director remembers between frames.
+struct DirectorState {
+  bool started = false;  // the first frame sets every timer to `now`
+  std::array<float, DirectorEventCount> timers{};
+  bool colourStorm = false;
+  bool hueCycle = false;
+  bool jitter = false;
+  bool radiusShimmer = false;
+  float hue = 0.0f;
+  float saturation = 0.0f;
+  float lightness = 0.0f;
+  float hueStep = 0.0f;
+  int fastFrames = 0;
+
+  float& timer(DirectorEvent e) { return timers[static_cast<std::size_t>(e)]; }
+};
+
+struct FlockScene {
+  std::array<FlockMember, MemberCapacity> members;
+  int activeBirds = 0;
+  FlockMode mode = FlockMode::Flocking;
+  std::array<FlockMember, AttractorCapacity> attractors;
+  int activeAttractors = 0;
+  double now = 0.0;
+  float frameDt = 0.05f;
+  float smoothDt = 0.05f;
+  float agitation = 0.7f;
+  float maxBaseSpeed = 3.5f;
+  float minBaseSpeed = 0.35f;
+  float gainSpread = 7.0f / 6.0f;
+  float attractorSpeedScale = 1.0f;
+  int maxBirds = 100;
+  int minBirds = 25;
+  int maxTrail = 200;
+  int minTrail = 40;
+  Vec3 colourScale{1.0f, 1.0f, 1.0f};
+  OutlinePath path;
+  int pathCursor = 0;
+  float headSize = 4.0f;
+  int trailTarget = 160;
+  DirectorState director;
+};
+
+// The slot before `slot` in a trail ring.
+inline int previousSlot(int slot) { return slot == 0 ? TrailCapacity - 1 : slot - 1; }
+
+// Seeds the generator from the calendar time, reads the clock, parses the built-in
+// outline and places every member and attractor. Allocates all trail rings.
+void initialiseScene(FlockScene& scene, const FlockClock& clock);
+
+// Measures the frame interval (at most one second) and smooths it.
+void advanceClock(FlockScene& scene, const FlockClock& clock);
+
+// Moves attractors and birds by one frame, writes each bird's newest trail entry and
+// lets its trail drift.
+void updateFlock(FlockScene& scene);
+
+// Every point of every trail entry of `member` to `position`.
+void collapseTrail(FlockMember& member, const Vec3& position);
+
+}  // namespace corvane
