@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,7 +48,9 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file) {
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
+  struct stat status {};
   std::vector<std::uint8_t> bytes;
+  if (::fstat(fd.get(), &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
   std::uint8_t buffer[65536];
   for (;;) {
     const ssize_t result = ::read(fd.get(), buffer, sizeof buffer);

@@ -36,6 +36,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) return std::nullopt;
   std::vector<std::uint8_t> bytes;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(handle.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   std::uint8_t buffer[65536];
   for (;;) {
     DWORD read = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace kestrune {
 
@@ -26,8 +27,22 @@ class GbkCodec {
   std::string ToGbk(std::string_view utf8);
 
  private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using Cache = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
+
+  // The platform's converter, for text that is not plain ASCII.
+  std::string ConvertToUtf8(std::string_view gbk);
+  std::string ConvertToGbk(std::string_view utf8);
+
   struct State;
   std::unique_ptr<State> state_;
+  // The stored texts repeat a handful of names (modes, weekdays, actions) thousands of
+  // times; converting each once keeps loading and saving a long list fast.
+  Cache toUtf8Cache_;
+  Cache toGbkCache_;
 };
 
 std::string GbkToUtf8(std::string_view gbk);

@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // Length of the UTF-8 sequence that starts with lead (1 for a stray byte).
 std::size_t Utf8SequenceLength(unsigned char lead) {
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
@@ -31,31 +24,24 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 template <typename SkipUnit>
 std::string Convert(iconv_t converter, std::string_view input, std::string_view replacement, SkipUnit skipUnit) {
   std::string output;
-  output.resize(input.size() * 2 + 8);
+  output.reserve(input.size() * 3 / 2 + 4);
+  char buffer[1024];
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();
-  std::size_t used = 0;
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
   while (inLeft > 0) {
-    char* out = output.data() + used;
-    std::size_t outLeft = output.size() - used;
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
     const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    used = output.size() - outLeft;
-    if (result != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) {
-      output.resize(output.size() * 2);
-      continue;
-    }
+    output.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     // EILSEQ or EINVAL (a sequence cut off by the end): replace and skip.
-    if (output.size() - used < replacement.size()) output.resize(output.size() * 2 + replacement.size());
-    output.replace(used, replacement.size(), replacement);
-    used += replacement.size();
+    output.append(replacement);
     const std::size_t skip = std::min(inLeft, skipUnit(static_cast<unsigned char>(*in)));
     in += skip;
     inLeft -= skip;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
   }
-  output.resize(used);
   return output;
 }
 
@@ -78,14 +64,12 @@ GbkCodec::GbkCodec() : state_(std::make_unique<State>()) {
 
 GbkCodec::~GbkCodec() = default;
 
-std::string GbkCodec::ToUtf8(std::string_view gbk) {
-  if (IsAscii(gbk)) return std::string(gbk);
+std::string GbkCodec::ConvertToUtf8(std::string_view gbk) {
   if (state_->toUtf8 == reinterpret_cast<iconv_t>(-1)) return std::string(gbk.size(), '?');
   return Convert(state_->toUtf8, gbk, kReplacementUtf8, [](unsigned char) { return std::size_t{1}; });
 }
 
-std::string GbkCodec::ToGbk(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
+std::string GbkCodec::ConvertToGbk(std::string_view utf8) {
   if (state_->toGbk == reinterpret_cast<iconv_t>(-1)) return std::string(utf8.size(), '?');
   return Convert(state_->toGbk, utf8, "?", Utf8SequenceLength);
 }

@@ -65,11 +65,11 @@ struct GbkCodec::State {};
 GbkCodec::GbkCodec() : state_(std::make_unique<State>()) {}
 GbkCodec::~GbkCodec() = default;
 
-std::string GbkCodec::ToUtf8(std::string_view gbk) { return WideTo(CP_UTF8, 0, GbkToWide(gbk)); }
+std::string GbkCodec::ConvertToUtf8(std::string_view gbk) { return WideTo(CP_UTF8, 0, GbkToWide(gbk)); }
 
 // No best-fit mapping: a character GBK lacks becomes the default "?" rather than some
 // look-alike, the same as the other platform's converter.
-std::string GbkCodec::ToGbk(std::string_view utf8) {
+std::string GbkCodec::ConvertToGbk(std::string_view utf8) {
   return WideTo(kGbkCodePage, WC_NO_BEST_FIT_CHARS, Utf8ToWide(utf8));
 }
 

@@ -3,6 +3,7 @@
 // count (32 bits), then one record per task with its five texts.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,6 +31,12 @@ std::filesystem::path TaskFilePath(const std::filesystem::path& programFolder);
 
 // Never fails: what can be read is kept, what cannot is left empty.
 TaskFileContents ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& codec);
+
+// The same, handing each task to addTask as it is read; returns the flag. taskCount is
+// told the number of tasks first, so the receiver can make room for them.
+std::optional<std::int16_t> ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& codec,
+                                          const std::function<void(std::size_t taskCount)>& taskCount,
+                                          const std::function<void(TaskRecord&& task)>& addTask);
 std::vector<std::uint8_t> SerializeTaskFile(std::int16_t forceFlag, std::span<const TaskRecord> tasks,
                                             GbkCodec& codec);
 

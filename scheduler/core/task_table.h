@@ -47,6 +47,8 @@ class TaskTable {
 
   // Appends a row with the five stored cells and an empty status; returns its index.
   int AppendTask(TaskRecord task);
+  // Makes room for this many more task rows.
+  void Reserve(std::size_t moreTasks) { tasks_.reserve(tasks_.size() + moreTasks); }
   // Removes task row k; the rows below move up. Header and out-of-range rows are ignored.
   void RemoveRow(int row);
   // Removes the task rows from the last one up to row 1.
