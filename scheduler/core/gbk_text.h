@@ -2,6 +2,7 @@
 // The scheduler's files store text as code page 936 (GBK) bytes; everything else in the
 // program is UTF-8. The platform's own converter does the work (iconv, or the Windows
 // code page 936 tables).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

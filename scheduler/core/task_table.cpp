@@ -52,11 +52,4 @@ void TaskTable::RemoveAllTasks() {
   for (int row = RowCount() - 1; row >= 1; --row) RemoveRow(row);
 }
 
-std::vector<TaskRecord> TaskTable::Tasks() const {
-  std::vector<TaskRecord> copy;
-  copy.reserve(tasks_.size());
-  for (const Row& row : tasks_) copy.push_back(row.task);
-  return copy;
-}
-
 }  // namespace kestrune

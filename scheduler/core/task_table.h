@@ -54,9 +54,6 @@ class TaskTable {
   // Removes the task rows from the last one up to row 1.
   void RemoveAllTasks();
 
-  // The working copy that is saved: element k-1 holds row k's stored cells.
-  std::vector<TaskRecord> Tasks() const;
-
  private:
   struct Row {
     TaskRecord task;
