@@ -18,6 +18,8 @@ namespace {
 // thousands of times faster, so the fuzzer spends its time on the records themselves.
 std::vector<std::uint8_t> WithModestCount(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> file(data, data + size);
+  // A count record cut short reads as zero-padded; padding it here changes nothing else.
+  if (file.size() > 128 && file.size() < 132) file.resize(132, 0);
   if (file.size() >= 132) {
     const std::uint32_t count = file[128] | file[129] << 8 | file[130] << 16 | static_cast<std::uint32_t>(file[131]) << 24;
     const std::uint32_t present = static_cast<std::uint32_t>((file.size() + 127) / 128);
