@@ -5,14 +5,14 @@
 namespace kestrune {
 namespace {
 
-const MessageBoxSpec kIncompleteDateRange{"数据不完整，请仔细检查！", "错误", MessageIcon::Error};
-const MessageBoxSpec kIncompleteWeekdays{"数据不完整，请仔细检查！", "错误", MessageIcon::Warning};
-const MessageBoxSpec kTimeIsOver{"time is over！", "错误", MessageIcon::Warning};
-const MessageBoxSpec kWeekdayIsOver{"weekday is over！", "错误", MessageIcon::Warning};
+const MessageBoxContent kIncompleteDateRange{"数据不完整，请仔细检查！", "错误", MessageIcon::Error};
+const MessageBoxContent kIncompleteWeekdays{"数据不完整，请仔细检查！", "错误", MessageIcon::Warning};
+const MessageBoxContent kTimeIsOver{"time is over！", "错误", MessageIcon::Warning};
+const MessageBoxContent kWeekdayIsOver{"weekday is over！", "错误", MessageIcon::Warning};
 // A date text the conversion cannot read ("2010-05-", "2010-13-40") is refused in the
 // same words and manner as the other checks of the dialog.
-const MessageBoxSpec kUnreadableDate{"日期无效，请仔细检查！", "错误", MessageIcon::Error};
-const MessageBoxSpec kUnreadableTime{"时间无效，请仔细检查！", "错误", MessageIcon::Error};
+const MessageBoxContent kUnreadableDate{"日期无效，请仔细检查！", "错误", MessageIcon::Error};
+const MessageBoxContent kUnreadableTime{"时间无效，请仔细检查！", "错误", MessageIcon::Error};
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -30,7 +30,7 @@ int DialogWeekdayPosition(std::string_view name) {
   return -1;
 }
 
-AddTaskDecision Refuse(const MessageBoxSpec& message) { return {std::nullopt, message, false}; }
+AddTaskDecision Refuse(const MessageBoxContent& message) { return {std::nullopt, message, false}; }
 
 AddTaskDecision CheckDateRange(const AddTaskForm& form, const std::string& time, const LocalMoment& now) {
   if (AnyBlank({form.dateFrom, form.dateTo, form.time[0], form.time[1], form.time[2], form.action})) {
@@ -93,7 +93,7 @@ AddTaskDecision CheckNewTask(const AddTaskForm& form, const LocalMoment& now) {
   return {std::nullopt, std::nullopt, true};
 }
 
-std::optional<MessageBoxSpec> AddTask(const AddTaskForm& form, const LocalMoment& now, TaskTable& table,
+std::optional<MessageBoxContent> AddTask(const AddTaskForm& form, const LocalMoment& now, TaskTable& table,
                                       const std::function<void()>& saveTasks) {
   AddTaskDecision decision = CheckNewTask(form, now);
   if (decision.row) table.AppendTask(std::move(*decision.row));

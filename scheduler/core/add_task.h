@@ -43,14 +43,14 @@ struct AddTaskForm {
 
 struct AddTaskDecision {
   std::optional<TaskRecord> row;          // append this row, then save
-  std::optional<MessageBoxSpec> message;  // refused: show this, change nothing
+  std::optional<MessageBoxContent> message;  // refused: show this, change nothing
   bool save = false;                      // call SaveTasks (with or without a row)
 };
 
 AddTaskDecision CheckNewTask(const AddTaskForm& form, const LocalMoment& now);
 
 // The add button: checks, appends and saves. Returns the message to show, if refused.
-std::optional<MessageBoxSpec> AddTask(const AddTaskForm& form, const LocalMoment& now, TaskTable& table,
+std::optional<MessageBoxContent> AddTask(const AddTaskForm& form, const LocalMoment& now, TaskTable& table,
                                       const std::function<void()>& saveTasks);
 
 }  // namespace kestrune

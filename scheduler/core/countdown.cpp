@@ -16,7 +16,7 @@ std::optional<TimeOfDay> CountdownTarget(const TimeFieldTexts& fields) {
 CountdownToggle ToggleCountdown(bool running, const TimeFieldTexts& fields) {
   // The fields only take digits, but a paste can still leave one unreadable; that
   // is refused like an empty one rather than started without a target.
-  const MessageBoxSpec missing{"请输入时间！", "警告", MessageIcon::Error};
+  const MessageBoxContent missing{"请输入时间！", "警告", MessageIcon::Error};
   for (const std::string& field : fields) {
     if (IsBlank(field)) return {running, missing};
   }

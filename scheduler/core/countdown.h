@@ -18,7 +18,7 @@ inline constexpr std::string_view RemainingLabelPrefix = "剩余时间：";
 
 struct CountdownToggle {
   bool running = false;                   // the new state
-  std::optional<MessageBoxSpec> message;  // shown instead of changing state
+  std::optional<MessageBoxContent> message;  // shown instead of changing state
 };
 
 // The start/stop button. Starting needs three filled fields that read as a time.

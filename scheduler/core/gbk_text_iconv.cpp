@@ -11,16 +11,23 @@ namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
-// Length of the UTF-8 sequence that starts with lead (1 for a stray byte).
-std::size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
+// Length of the whole UTF-8 character at text (which GBK cannot hold), or 1 for a
+// broken sequence, so that one "?" stands for one character and no good byte is lost.
+std::size_t Utf8CharacterLength(const char* text, std::size_t left) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (length > left) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
 }
 
-// Converts all of input; on a byte the source encoding does not allow, writes
-// replacement and moves on by skipUnit(byte) bytes.
+// Converts all of input; on a sequence the source encoding does not allow, writes
+// replacement and moves on by skipUnit(position, bytes left) bytes.
 template <typename SkipUnit>
 std::string Convert(iconv_t converter, std::string_view input, std::string_view replacement, SkipUnit skipUnit) {
   std::string output;
@@ -37,7 +44,7 @@ std::string Convert(iconv_t converter, std::string_view input, std::string_view 
     if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     // EILSEQ or EINVAL (a sequence cut off by the end): replace and skip.
     output.append(replacement);
-    const std::size_t skip = std::min(inLeft, skipUnit(static_cast<unsigned char>(*in)));
+    const std::size_t skip = std::min(inLeft, skipUnit(in, inLeft));
     in += skip;
     inLeft -= skip;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
@@ -66,12 +73,12 @@ GbkCodec::~GbkCodec() = default;
 
 std::string GbkCodec::ConvertToUtf8(std::string_view gbk) {
   if (state_->toUtf8 == reinterpret_cast<iconv_t>(-1)) return std::string(gbk.size(), '?');
-  return Convert(state_->toUtf8, gbk, kReplacementUtf8, [](unsigned char) { return std::size_t{1}; });
+  return Convert(state_->toUtf8, gbk, kReplacementUtf8, [](const char*, std::size_t) { return std::size_t{1}; });
 }
 
 std::string GbkCodec::ConvertToGbk(std::string_view utf8) {
   if (state_->toGbk == reinterpret_cast<iconv_t>(-1)) return std::string(utf8.size(), '?');
-  return Convert(state_->toGbk, utf8, "?", Utf8SequenceLength);
+  return Convert(state_->toGbk, utf8, "?", Utf8CharacterLength);
 }
 
 }  // namespace kestrune

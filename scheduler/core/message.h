@@ -6,12 +6,12 @@ namespace kestrune {
 
 enum class MessageIcon { Error, Warning };
 
-struct MessageBoxSpec {
+struct MessageBoxContent {
   std::string text;
   std::string title;
   MessageIcon icon;
 
-  bool operator==(const MessageBoxSpec&) const = default;
+  bool operator==(const MessageBoxContent&) const = default;
 };
 
 }  // namespace kestrune

@@ -62,17 +62,17 @@ TEST(AddTask, Checks) {
   const CalendarDate day{2010, 5, 6};
   const LocalMoment at21{day, MakeTimeOfDay(21, 0, 0)};
   const LocalMoment at2230{day, MakeTimeOfDay(22, 30, 0)};
-  const MessageBoxSpec incompleteDates{"数据不完整，请仔细检查！", "错误", MessageIcon::Error};
-  const MessageBoxSpec incompleteWeekdays{"数据不完整，请仔细检查！", "错误", MessageIcon::Warning};
-  const MessageBoxSpec timeIsOver{"time is over！", "错误", MessageIcon::Warning};
-  const MessageBoxSpec weekdayIsOver{"weekday is over！", "错误", MessageIcon::Warning};
-  const MessageBoxSpec badDate{"日期无效，请仔细检查！", "错误", MessageIcon::Error};
+  const MessageBoxContent incompleteDates{"数据不完整，请仔细检查！", "错误", MessageIcon::Error};
+  const MessageBoxContent incompleteWeekdays{"数据不完整，请仔细检查！", "错误", MessageIcon::Warning};
+  const MessageBoxContent timeIsOver{"time is over！", "错误", MessageIcon::Warning};
+  const MessageBoxContent weekdayIsOver{"weekday is over！", "错误", MessageIcon::Warning};
+  const MessageBoxContent badDate{"日期无效，请仔细检查！", "错误", MessageIcon::Error};
   const struct {
     const char* name;
     AddTaskForm form;
     LocalMoment now;
     std::optional<TaskRecord> row;
-    std::optional<MessageBoxSpec> message;
+    std::optional<MessageBoxContent> message;
   } cases[] = {
       {"same day, before the time", DateRange("2010-05-06", "2010-05-06", {"22", "0", "0"}), at21,
        TaskRecord{"按时间", "2010-05-06", "2010-05-06", "22:0:0", "关机"}, std::nullopt},

@@ -13,7 +13,7 @@ using ::testing::Return;
 using ::testing::StrictMock;
 
 TEST(Countdown, StartsAndStopsOnlyWithATime) {
-  const MessageBoxSpec missing{"请输入时间！", "警告", MessageIcon::Error};
+  const MessageBoxContent missing{"请输入时间！", "警告", MessageIcon::Error};
   const struct {
     bool running;
     TimeFieldTexts fields;

@@ -34,6 +34,7 @@ TEST(GbkText, DamagedBytesBecomeReplacementCharacters) {
 TEST(GbkText, CharactersOutsideGbkBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToGbk("关\xF0\x9F\x98\x80机"), "\xb9\xd8?\xbb\xfa");
   EXPECT_EQ(Utf8ToGbk("a\xff" "b"), "a?b");
+  EXPECT_EQ(Utf8ToGbk("\xe6" "ab"), "?ab") << "a broken sequence swallows no good byte";
 }
 
 TEST(GbkText, PrefixKeepsDoubleByteCharactersWhole) {
