@@ -1,0 +1,44 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes for the scheduler's data files.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune {
+
+// nullopt when the file does not exist or cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file);
+
+// Writes the bytes to a temporary file in the same folder, flushes it to the disk and
+// then puts it in the place of the file in one step, so that a crash or power loss
+// leaves either the old or the new file, never a half-written or missing one. Creates
+// the folder when it is missing. False when the file could not be written; the old
+// file is then untouched.
+bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// Removing a file that does not exist is not an error.
+bool RemoveFileIfExists(const std::filesystem::path& file);
+
+// Creates the file empty (and its folder) when it does not exist; leaves it alone otherwise.
+void CreateFileIfMissing(const std::filesystem::path& file);
+
+}  // namespace kestrune
+
+namespace kestrune {
+
+// Core text is UTF-8 on every platform; these keep paths from going through the
+// system's ANSI code page on the way.
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+inline std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace kestrune

@@ -1,0 +1,91 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "scheduler/core/file_store.h"
+
+namespace kestrune {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<std::size_t>(result);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file) {
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat status {};
+  std::vector<std::uint8_t> bytes;
+  if (::fstat(fd.get(), &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t result = ::read(fd.get(), buffer, sizeof buffer);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (result == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + result);
+  }
+  return bytes;
+}
+
+bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  std::error_code error;
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  {
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return false;
+    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.Close()) {
+      std::filesystem::remove(temporary, error);
+      return false;
+    }
+  }
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  // The rename itself lives in the folder; flush that too so it survives a power loss.
+  FileDescriptor folderFd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() >= 0) ::fsync(folderFd.get());
+  return true;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,83 @@
+// Compiled only in the Windows builds.
+#include <windows.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "scheduler/core/file_store.h"
+
+namespace kestrune {
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  bool Close() {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) != 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file) {
+  FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (handle.get() == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(handle.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  std::uint8_t buffer[65536];
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(handle.get(), buffer, sizeof buffer, &read, nullptr)) return std::nullopt;
+    if (read == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + read);
+  }
+  return bytes;
+}
+
+bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  std::error_code error;
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  std::filesystem::path temporary = file;
+  temporary += L".tmp";
+  {
+    FileHandle handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (handle.get() == INVALID_HANDLE_VALUE) return false;
+    std::size_t written = 0;
+    bool ok = true;
+    while (ok && written < bytes.size()) {
+      DWORD chunk = 0;
+      const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
+      ok = WriteFile(handle.get(), bytes.data() + written, wanted, &chunk, nullptr) && chunk > 0;
+      written += chunk;
+    }
+    ok = ok && FlushFileBuffers(handle.get());
+    ok = handle.Close() && ok;
+    if (!ok) {
+      DeleteFileW(temporary.c_str());
+      return false;
+    }
+  }
+  if (!MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,33 @@
+#pragma once
+// Watches for idle periods once a second: starts the screen saver and runs the idle
+// action after their numbers of idle minutes, each at most once per period.
+#include <cstdint>
+
+#include "scheduler/core/scheduler_effects.h"
+#include "scheduler/core/settings.h"
+
+namespace kestrune {
+
+class IdleWatch {
+ public:
+  void Configure(const IdleConfig& config) { config_ = config; }
+  const IdleConfig& Config() const { return config_; }
+
+  // lastInputTime: the system's last-input tick; tickCount: its tick count now. Both
+  // wrap after 49.7 days, so idle time is taken as their unsigned 32-bit difference.
+  ActionEnd Tick(std::uint32_t lastInputTime, std::uint32_t tickCount, SchedulerEffects& effects);
+
+  std::uint32_t LastInputTime() const { return LastInputTime_; }
+  std::uint32_t IdleStart() const { return IdleStart_; }
+  bool SaverStarted() const { return SaverStarted_; }
+  bool ActionDone() const { return ActionDone_; }
+
+ private:
+  IdleConfig config_;
+  std::uint32_t LastInputTime_ = 0;
+  std::uint32_t IdleStart_ = 0;
+  bool SaverStarted_ = false;
+  bool ActionDone_ = false;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,55 @@
+#pragma once
+// Fixed 128-byte records as both scheduler files use them: little-endian integers and
+// texts of a 16-bit byte length followed by the bytes, packed, the rest zero.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune {
+
+inline constexpr std::size_t RecordSize = 128;
+
+// Number of records the file holds, counting a last one cut short.
+std::size_t RecordsPresent(std::span<const std::uint8_t> file);
+
+// Reads one record of a file. A record cut short by the end of the file reads as if
+// padded with zero bytes. Once a value runs past the end of the record, it and every
+// later value of the record read as missing: the record is damaged from there on.
+class RecordReader {
+ public:
+  RecordReader(std::span<const std::uint8_t> file, std::size_t recordIndex);
+
+  std::optional<std::int16_t> Int16();
+  std::optional<std::int32_t> Int32();
+  // The raw (GBK) bytes of a length-prefixed text.
+  std::optional<std::string_view> Text();
+
+ private:
+  bool Take(std::size_t count);
+
+  std::array<std::uint8_t, RecordSize> bytes_{};
+  std::size_t position_ = 0;
+  bool damaged_ = false;
+};
+
+// Builds one record and appends it, zero-padded, to a file image.
+class RecordWriter {
+ public:
+  void Int16(std::int16_t value);
+  void Int32(std::int32_t value);
+  // A text longer than the room left in the record is shortened to fit, on a character
+  // boundary, so the record and every record after it stay readable.
+  void Text(std::string_view gbk);
+  void AppendTo(std::vector<std::uint8_t>& file) const;
+
+ private:
+  std::array<std::uint8_t, RecordSize> bytes_{};
+  std::size_t position_ = 0;
+};
+
+}  // namespace kestrune

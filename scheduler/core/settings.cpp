@@ -1,0 +1,168 @@
+#include "scheduler/core/settings.h"
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+#include "scheduler/core/file_store.h"
+#include "scheduler/core/gbk_text.h"
+#include "scheduler/core/time_fields.h"
+
+namespace kestrune {
+namespace {
+
+bool EndsWithExtension(std::string_view name, std::string_view extension) {
+  if (name.size() < extension.size() + 1) return false;
+  const std::string_view tail = name.substr(name.size() - extension.size());
+  if (name[name.size() - extension.size() - 1] != '.') return false;
+  return std::equal(tail.begin(), tail.end(), extension.begin(), extension.end(), [](char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(a) == lower(b);
+  });
+}
+
+int IndexOf(const std::vector<std::string>& names, std::string_view name) {
+  const auto found = std::find(names.begin(), names.end(), name);
+  return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
+IdleConfig IdleConfigFrom(const SettingsRecords& records, const std::filesystem::path& programFolder) {
+  IdleConfig idle;
+  idle.saverEnabled = records.saverRule.Enabled;
+  idle.saverMinutes = records.saverRule.Minutes;
+  idle.saverPath = SaverPath(programFolder, records.saverRule.Name);
+  idle.actionEnabled = records.actionRule.Enabled;
+  idle.actionMinutes = records.actionRule.Minutes;
+  idle.actionName = records.actionRule.Name;
+  return idle;
+}
+
+void Apply(const GeneralSettings& general, const ProgramLocation& program, SettingsSeams seams) {
+  SetAutoStart(general.AutoStart != 0, program, seams.registry);
+  SetTopMost(general.TopMost, seams.windows);
+}
+
+// The lists of the window as they are filled at every load.
+SettingsForm FreshForm(const ProgramLocation& program) {
+  SettingsForm form;
+  form.saverNames = ListSavers(SaverFolder(program.folder), "scr");
+  form.saverIndex = static_cast<int>(form.saverNames.size()) - 1;
+  form.actionNames.assign(IdleActionNames.begin(), IdleActionNames.end());
+  form.actionIndex = 0;
+  return form;
+}
+
+}  // namespace
+
+std::filesystem::path SaverFolder(const std::filesystem::path& programFolder) {
+  return programFolder / u8"Res" / u8"屏幕保护";
+}
+
+std::vector<std::string> ListSavers(const std::filesystem::path& folder, std::string_view extension) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const std::string name = Utf8FromPath(it->path().filename());
+    if (EndsWithExtension(name, extension)) names.push_back(name.substr(0, name.size() - extension.size() - 1));
+  }
+  return names;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '\\' || c == '/' || c == ':' || (static_cast<unsigned char>(c) < 0x20);
+  });
+}
+
+std::optional<std::filesystem::path> SaverPath(const std::filesystem::path& programFolder, std::string_view name) {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  return SaverFolder(programFolder) / PathFromUtf8(std::string(name) + ".scr");
+}
+
+ShellOpenRequest SaverOpenRequest(const std::filesystem::path& saverFile) {
+  return ShellOpenRequest{"open", saverFile, "1", "1", 0};
+}
+
+std::string AutoStartCommand(const ProgramLocation& program) {
+  std::string path = Utf8FromPath(program.folder);
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  return "\"" + path + program.exeName + ".exe\"";
+}
+
+void SetAutoStart(bool on, const ProgramLocation& program, Registry& registry) {
+  if (on) {
+    registry.SetString(RegistryRoot::LocalMachine, AutoStartKey, AutoStartValueName, AutoStartCommand(program));
+  } else {
+    registry.DeleteValue(RegistryRoot::LocalMachine, AutoStartKey, AutoStartValueName);
+  }
+}
+
+void SetTopMost(std::int16_t value, WindowOrder& windows) {
+  if (value != 0 && value != 1) return;
+  for (SchedulerWindow window :
+       {SchedulerWindow::Main, SchedulerWindow::Settings, SchedulerWindow::AddTask, SchedulerWindow::Warning}) {
+    windows.SetTopMost(window, value == 1);
+  }
+}
+
+std::string SettingsForm::SaverName() const {
+  return saverIndex >= 0 && saverIndex < static_cast<int>(saverNames.size()) ? saverNames[saverIndex] : "";
+}
+
+std::string SettingsForm::ActionName() const {
+  return actionIndex >= 0 && actionIndex < static_cast<int>(actionNames.size()) ? actionNames[actionIndex] : "";
+}
+
+std::int32_t MinutesFromText(std::string_view text) {
+  return static_cast<std::int32_t>(std::min<long long>(LeadingNumber(text), std::numeric_limits<std::int32_t>::max()));
+}
+
+AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSeams seams) {
+  AppliedSettings applied;
+  applied.form = FreshForm(program);
+  const std::filesystem::path file = SettingsFilePath(program.folder);
+  CreateFileIfMissing(file);
+  GbkCodec codec;
+  const SettingsRecords records = ParseSettingsFile(ReadFileBytes(file).value_or(std::vector<std::uint8_t>{}), codec);
+
+  SettingsForm& form = applied.form;
+  form.closeToTray = records.general.CloseToTray;
+  form.topMost = records.general.TopMost;
+  form.autoStart = records.general.AutoStart;
+  applied.closeToTray = records.general.CloseToTray;
+  Apply(records.general, program, seams);
+
+  form.saverEnabled = records.saverRule.Enabled;
+  if (const int index = IndexOf(form.saverNames, records.saverRule.Name); index >= 0) form.saverIndex = index;
+  form.saverMinutes = std::to_string(records.saverRule.Minutes);
+
+  form.actionEnabled = records.actionRule.Enabled;
+  form.actionMinutes = std::to_string(records.actionRule.Minutes);
+  if (const int index = IndexOf(form.actionNames, records.actionRule.Name); index >= 0) form.actionIndex = index;
+
+  applied.idle = IdleConfigFrom(records, program.folder);
+  applied.startIdleWatch = records.saverRule.Enabled != 0 || records.actionRule.Enabled != 0;
+  return applied;
+}
+
+AppliedSettings SaveSettings(const SettingsForm& form, const ProgramLocation& program, SettingsSeams seams) {
+  SettingsRecords records;
+  records.general = GeneralSettings{form.topMost, form.autoStart, form.closeToTray};
+  Apply(records.general, program, seams);
+  records.saverRule = IdleRule{form.saverEnabled, MinutesFromText(form.saverMinutes), form.SaverName()};
+  records.actionRule = IdleRule{form.actionEnabled, MinutesFromText(form.actionMinutes), form.ActionName()};
+
+  GbkCodec codec;
+  ReplaceFileContents(SettingsFilePath(program.folder), SerializeSettingsFile(records, codec));
+
+  AppliedSettings applied;
+  applied.form = form;
+  applied.closeToTray = records.general.CloseToTray;
+  applied.idle = IdleConfigFrom(records, program.folder);
+  applied.startIdleWatch = records.saverRule.Enabled != 0 || records.actionRule.Enabled != 0;
+  return applied;
+}
+
+}  // namespace kestrune

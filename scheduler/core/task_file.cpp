@@ -1,0 +1,103 @@
+#include "scheduler/core/task_file.h"
+
+#include <algorithm>
+
+#include "scheduler/core/file_store.h"
+#include "scheduler/core/gbk_text.h"
+#include "scheduler/core/record_bytes.h"
+
+namespace kestrune {
+namespace {
+
+constexpr std::size_t kFirstTaskRecord = 2;
+
+TaskRecord ReadTask(std::span<const std::uint8_t> file, std::size_t recordIndex, GbkCodec& codec) {
+  RecordReader reader(file, recordIndex);
+  TaskRecord task;
+  for (std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
+    const auto text = reader.Text();
+    if (!text) break;
+    *field = codec.ToUtf8(*text);
+  }
+  return task;
+}
+
+}  // namespace
+
+std::filesystem::path TaskFilePath(const std::filesystem::path& programFolder) {
+  return programFolder / "date" / "task.tsk";
+}
+
+std::optional<std::int16_t> ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& codec,
+                                          const std::function<void(std::size_t taskCount)>& taskCount,
+                                          const std::function<void(TaskRecord&& task)>& addTask) {
+  std::optional<std::int16_t> forceFlag;
+  if (const auto flag = RecordReader(file, 0).Int16(); flag && (*flag == 0 || *flag == 1)) forceFlag = *flag;
+  const std::int32_t count = RecordReader(file, 1).Int32().value_or(0);
+  if (count <= 0) return forceFlag;
+  const std::size_t present = RecordsPresent(file) > kFirstTaskRecord ? RecordsPresent(file) - kFirstTaskRecord : 0;
+  const std::size_t rows =
+      std::min(static_cast<std::size_t>(count), std::max(present, static_cast<std::size_t>(MaxPaddedTaskCount)));
+  taskCount(rows);
+  for (std::size_t k = 0; k < rows; ++k) addTask(ReadTask(file, kFirstTaskRecord + k, codec));
+  return forceFlag;
+}
+
+TaskFileContents ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& codec) {
+  TaskFileContents contents;
+  contents.forceFlag = ParseTaskFile(
+      file, codec, [&contents](std::size_t count) { contents.tasks.reserve(count); },
+      [&contents](TaskRecord&& task) { contents.tasks.push_back(std::move(task)); });
+  return contents;
+}
+
+namespace {
+
+template <typename TaskAt>
+std::vector<std::uint8_t> Serialize(std::int16_t forceFlag, std::size_t count, TaskAt taskAt, GbkCodec& codec) {
+  std::vector<std::uint8_t> file;
+  file.reserve((count + kFirstTaskRecord) * RecordSize);
+  RecordWriter flag;
+  flag.Int16(forceFlag);
+  flag.AppendTo(file);
+  RecordWriter countRecord;
+  countRecord.Int32(static_cast<std::int32_t>(count));
+  countRecord.AppendTo(file);
+  for (std::size_t k = 0; k < count; ++k) {
+    const TaskRecord& task = taskAt(k);
+    RecordWriter record;
+    for (const std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
+      record.Text(codec.ToGbk(*field));
+    }
+    record.AppendTo(file);
+  }
+  return file;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> SerializeTaskFile(std::int16_t forceFlag, std::span<const TaskRecord> tasks,
+                                            GbkCodec& codec) {
+  return Serialize(
+      forceFlag, tasks.size(), [tasks](std::size_t k) -> const TaskRecord& { return tasks[k]; }, codec);
+}
+
+void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int16_t& forceFlag) {
+  const auto bytes = ReadFileBytes(taskFile);
+  if (!bytes) return;
+  GbkCodec codec;
+  const auto flag = ParseTaskFile(
+      *bytes, codec, [&table](std::size_t count) { table.Reserve(count); },
+      [&table](TaskRecord&& task) { table.AppendTask(std::move(task)); });
+  if (flag) forceFlag = *flag;
+}
+
+bool SaveTasks(const std::filesystem::path& taskFile, const TaskTable& table, std::int16_t forceFlag) {
+  if (table.TaskCount() == 0) return RemoveFileIfExists(taskFile);
+  GbkCodec codec;
+  const auto taskAt = [&table](std::size_t k) -> const TaskRecord& { return table.Task(static_cast<int>(k) + 1); };
+  return ReplaceFileContents(taskFile,
+                             Serialize(forceFlag, static_cast<std::size_t>(table.TaskCount()), taskAt, codec));
+}
+
+}  // namespace kestrune

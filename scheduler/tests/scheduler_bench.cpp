@@ -1,0 +1,85 @@
+// Load, save and tick costs of the largest list the old reader could load.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "scheduler/core/task_file.h"
+#include "scheduler/core/tick.h"
+
+namespace kestrune {
+namespace {
+
+constexpr int kTasks = 32767;
+
+TaskTable FullTable() {
+  TaskTable table;
+  for (int i = 0; i < kTasks; ++i) {
+    if (i % 2 == 0) {
+      table.AppendTask({"按时间", "2026-12-01", "2026-12-31", "23:" + std::to_string(i % 60) + ":00", "关机"});
+    } else {
+      table.AppendTask({"按星期", "星期一", "星期五", "22:30:" + std::to_string(i % 60), "待机"});
+    }
+  }
+  return table;
+}
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void BM_GetTasks(benchmark::State& state) {
+  ScratchFolder folder;
+  const auto file = TaskFilePath(folder.path());
+  SaveTasks(file, FullTable(), 1);
+  for (auto _ : state) {
+    TaskTable table;
+    std::int16_t flag = 0;
+    GetTasks(file, table, flag);
+    benchmark::DoNotOptimize(table.TaskCount());
+  }
+}
+BENCHMARK(BM_GetTasks)->Unit(benchmark::kMillisecond);
+
+// Includes flushing the file to the disk before it replaces the old one.
+void BM_SaveTasks(benchmark::State& state) {
+  ScratchFolder folder;
+  const auto file = TaskFilePath(folder.path());
+  const TaskTable table = FullTable();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveTasks(file, table, 1));
+}
+BENCHMARK(BM_SaveTasks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct QuietEffects : SchedulerEffects {
+  void SaveTasks() override {}
+  void ShowWarning(std::string_view, std::string_view) override {}
+  ActionEnd RunAction(std::string_view, bool) override { return ActionEnd::ReturnToCaller; }
+  void StartSaver(const std::filesystem::path&) override {}
+};
+
+// Every task active and pending: each one writes its remaining time.
+void BM_Tick(benchmark::State& state) {
+  TaskTable table = FullTable();
+  QuietEffects effects;
+  int second = 0;
+  for (auto _ : state) {
+    const LocalMoment now{{2026, 12, 16}, MakeTimeOfDay(12, 0, second)};
+    second = (second + 1) % 60;
+    benchmark::DoNotOptimize(RunTick(table, now, 0, effects));
+  }
+}
+BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,146 @@
+#include "scheduler/core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "scheduler/core/file_store.h"
+#include "scheduler/core/gbk_text.h"
+#include "scheduler/tests/test_support.h"
+
+namespace kestrune {
+namespace {
+
+using ::testing::_;
+using ::testing::InSequence;
+using ::testing::NiceMock;
+using ::testing::StrictMock;
+using ::testing::UnorderedElementsAre;
+
+void Touch(const std::filesystem::path& file) { ASSERT_TRUE(ReplaceFileContents(file, {})); }
+
+class Settings : public ::testing::Test {
+ protected:
+  Settings() {
+    program_.folder = folder_.path();
+    program_.exeName = "kestrune";
+    Touch(SaverFolder(program_.folder) / "rain.scr");
+    Touch(SaverFolder(program_.folder) / u8"烟花.SCR");
+    Touch(SaverFolder(program_.folder) / ".hidden.scr");
+    Touch(SaverFolder(program_.folder) / "notes.txt");
+    Touch(SaverFolder(program_.folder) / "scr");
+    std::filesystem::create_directories(SaverFolder(program_.folder) / "folder.scr");
+  }
+
+  SettingsSeams Seams() { return {registry_, windows_}; }
+
+  testing::TempFolder folder_;
+  ProgramLocation program_;
+  NiceMock<testing::MockRegistry> registry_;
+  NiceMock<testing::MockWindowOrder> windows_;
+};
+
+TEST_F(Settings, ListsTheSaverFiles) {
+  EXPECT_THAT(ListSavers(SaverFolder(program_.folder), "scr"), UnorderedElementsAre("rain", "烟花", ".hidden"));
+  EXPECT_TRUE(ListSavers(folder_.path() / "missing", "scr").empty());
+}
+
+TEST_F(Settings, FirstLoadCreatesAnEmptyFileAndSwitchesEverythingOff) {
+  EXPECT_CALL(registry_, DeleteValue(RegistryRoot::LocalMachine, AutoStartKey, "MySoftware"));
+  EXPECT_CALL(registry_, SetString).Times(0);
+  EXPECT_CALL(windows_, SetTopMost(_, false)).Times(4);
+  const AppliedSettings applied = LoadAndApplySettings(program_, Seams());
+
+  EXPECT_EQ(ReadFileBytes(SettingsFilePath(program_.folder)), std::vector<std::uint8_t>{});
+  const SettingsForm& form = applied.form;
+  EXPECT_EQ(form.saverNames.size(), 3u);
+  EXPECT_EQ(form.saverIndex, 2) << "the last saver stays selected";
+  EXPECT_EQ(form.ActionName(), "待机");
+  EXPECT_EQ(form.saverMinutes, "0");
+  EXPECT_EQ(form.actionMinutes, "0");
+  EXPECT_EQ(applied.closeToTray, 0);
+  EXPECT_FALSE(applied.startIdleWatch);
+  EXPECT_EQ(applied.idle.saverPath, SaverFolder(program_.folder) / ".scr");
+  EXPECT_EQ(applied.idle.actionName, "");
+}
+
+TEST_F(Settings, SavedSettingsComeBackAndApply) {
+  SettingsForm form = LoadAndApplySettings(program_, Seams()).form;
+  form.topMost = 1;
+  form.autoStart = 1;
+  form.closeToTray = 1;
+  form.saverEnabled = 1;
+  form.saverIndex = 0;
+  form.saverMinutes = " 12abc";
+  form.actionEnabled = 1;
+  form.actionIndex = 1;
+  form.actionMinutes = "99999999999999";
+  const std::string saver = form.SaverName();
+
+  EXPECT_CALL(registry_, SetString(RegistryRoot::LocalMachine, AutoStartKey, "MySoftware",
+                                   "\"" + Utf8FromPath(program_.folder) + "\\kestrune.exe\""))
+      .Times(2);
+  {
+    InSequence order;
+    for (auto window : {SchedulerWindow::Main, SchedulerWindow::Settings, SchedulerWindow::AddTask,
+                        SchedulerWindow::Warning}) {
+      EXPECT_CALL(windows_, SetTopMost(window, true));
+    }
+  }
+  const AppliedSettings saved = SaveSettings(form, program_, Seams());
+  EXPECT_TRUE(saved.startIdleWatch);
+  EXPECT_EQ(saved.idle, (IdleConfig{1, 12, SaverFolder(program_.folder) / PathFromUtf8(saver + ".scr"), 1,
+                                    2147483647, "关机"}));
+
+  EXPECT_CALL(windows_, SetTopMost(_, true)).Times(4);
+  const AppliedSettings loaded = LoadAndApplySettings(program_, Seams());
+  EXPECT_EQ(loaded.form.SaverName(), saver);
+  EXPECT_EQ(loaded.form.ActionName(), "关机");
+  EXPECT_EQ(loaded.form.saverMinutes, "12");
+  EXPECT_EQ(loaded.form.actionMinutes, "2147483647");
+  EXPECT_EQ(loaded.form.topMost, 1);
+  EXPECT_EQ(loaded.closeToTray, 1);
+  EXPECT_EQ(loaded.idle, saved.idle);
+  EXPECT_TRUE(loaded.startIdleWatch);
+}
+
+TEST_F(Settings, AStoredSaverNameMustBeAPlainFileName) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"rain", true},     {"烟花", true},         {"", true},          {"my..saver", true},
+      {"..", false},      {".", false},           {"..\\..\\cmd", false}, {"../x", false},
+      {"C:evil", false},  {"a\\b", false},        {"x\nA", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
+    EXPECT_EQ(SaverPath(program_.folder, c.name).has_value(), c.plain) << c.name;
+  }
+
+  GbkCodec codec;
+  SettingsRecords records;
+  records.saverRule = IdleRule{1, 10, "..\\..\\Windows\\System32\\cmd"};
+  ASSERT_TRUE(ReplaceFileContents(SettingsFilePath(program_.folder), SerializeSettingsFile(records, codec)));
+  const AppliedSettings applied = LoadAndApplySettings(program_, Seams());
+  EXPECT_EQ(applied.idle.saverPath, std::nullopt);
+  EXPECT_EQ(applied.form.saverIndex, 2);
+}
+
+TEST_F(Settings, TopMostTakesOnlyZeroOrOne) {
+  StrictMock<testing::MockWindowOrder> windows;
+  SetTopMost(2, windows);
+  SetTopMost(-1, windows);
+}
+
+TEST_F(Settings, AutoStartCommandIsTheQuotedProgramPath) {
+  EXPECT_EQ(AutoStartCommand({"C:\\Program Files\\Kestrune", "kestrune"}),
+            "\"C:\\Program Files\\Kestrune\\kestrune.exe\"");
+  EXPECT_EQ(AutoStartCommand({"C:\\", "kestrune"}), "\"C:\\kestrune.exe\"");
+}
+
+TEST_F(Settings, SaversOpenThroughTheShell) {
+  const auto request = SaverOpenRequest(SaverFolder(program_.folder) / "rain.scr");
+  EXPECT_EQ(request, (ShellOpenRequest{"open", SaverFolder(program_.folder) / "rain.scr", "1", "1", 0}));
+}
+
+}  // namespace
+}  // namespace kestrune
