@@ -58,28 +58,62 @@ void FocusWindow(HWND hwnd) {
   AttachThreadInput(ownThread, targetThread, FALSE);
 }
 
-void MoveMouseTo(POINT screen) {
+namespace {
+
+// Absolute coordinates are normalised to 0..65535 over the virtual desktop.
+POINT Normalised(POINT screen) {
   int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
   int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
   int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  // Absolute coordinates are normalised to 0..65535 over the virtual desktop.
-  LONG nx = static_cast<LONG>(((screen.x - left) * 65535LL + (width - 1) / 2) / (width - 1));
-  LONG ny = static_cast<LONG>(((screen.y - top) * 65535LL + (height - 1) / 2) / (height - 1));
-  std::vector<INPUT> inputs = {
-      MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, nx, ny)};
+  return {static_cast<LONG>(((screen.x - left) * 65535LL + (width - 1) / 2) / (width - 1)),
+          static_cast<LONG>(((screen.y - top) * 65535LL + (height - 1) / 2) / (height - 1))};
+}
+
+constexpr DWORD kAbsoluteMove = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+
+bool CursorIsAt(POINT screen) {
+  POINT now{};
+  return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+}
+
+// Under Wine on X a pointer motion from before the move can still arrive after it and put the
+// cursor back where it was; wait until the cursor has stayed on the target for a few checks.
+void SettleCursorAt(POINT screen) {
+  int steady = 0;
+  for (int attempt = 0; attempt < 100 && steady < 3; ++attempt) {
+    if (CursorIsAt(screen)) {
+      ++steady;
+    } else {
+      steady = 0;
+      SetCursorPos(screen.x, screen.y);
+    }
+    Sleep(10);
+  }
+}
+
+}  // namespace
+
+void MoveMouseTo(POINT screen) {
+  POINT n = Normalised(screen);
+  std::vector<INPUT> inputs = {MouseInput(kAbsoluteMove, n.x, n.y)};
   Send(inputs);
   SetCursorPos(screen.x, screen.y);
 }
 
 void ClickAt(POINT screen, MouseButton button, ClickCount count) {
   MoveMouseTo(screen);
+  SettleCursorAt(screen);
   DWORD down = button == MouseButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
   DWORD up = button == MouseButton::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
-  std::vector<INPUT> inputs = {MouseInput(down), MouseInput(up)};
+  // Each button event carries the position too, so a late motion cannot move the release
+  // away from the press (a button only clicks when it is released over itself).
+  POINT n = Normalised(screen);
+  std::vector<INPUT> inputs = {MouseInput(kAbsoluteMove | down, n.x, n.y),
+                               MouseInput(kAbsoluteMove | up, n.x, n.y)};
   if (count == ClickCount::Double) {
-    inputs.push_back(MouseInput(down));
-    inputs.push_back(MouseInput(up));
+    inputs.push_back(MouseInput(kAbsoluteMove | down, n.x, n.y));
+    inputs.push_back(MouseInput(kAbsoluteMove | up, n.x, n.y));
   }
   Send(inputs);
 }
