@@ -571,6 +571,7 @@ TEST(RunFireworksFrame, LongShowPlotsNearTheClientAreaAndUsesEveryLaunchState) {
     canvas.clear();
   }
   EXPECT_EQ(states.size(), 5u);
+  EXPECT_EQ(canvas.others, 0);
 }
 
 }  // namespace

@@ -19,8 +19,13 @@ struct FillCall {
   friend bool operator==(const FillCall&, const FillCall&) = default;
 };
 
-class RecordingCanvas : public savers::Canvas {
+// The fireworks draw with pixels and solid fills only; any other call is counted in `others`.
+class RecordingCanvas final : public savers::Canvas {
 public:
+  explicit RecordingCanvas(int width = 4096, int height = 4096) : width_(width), height_(height) {}
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
   void setPixel(int x, int y, savers::Colour colour) override {
     pixels.push_back({x, y, colour});
     ++calls;
@@ -29,6 +34,11 @@ public:
     fills.push_back({area, colour});
     ++calls;
   }
+  void rectangle(const savers::Rect&, const savers::Pen&, savers::Colour) override { ++others; }
+  void moveTo(savers::Point) override { ++others; }
+  void lineTo(savers::Point, const savers::Pen&) override { ++others; }
+  void copyFrom(const savers::Canvas&) override { ++others; }
+
   void clear() {
     pixels.clear();
     fills.clear();
@@ -37,6 +47,11 @@ public:
   std::vector<PixelCall> pixels;
   std::vector<FillCall> fills;
   long calls = 0;
+  long others = 0;
+
+private:
+  int width_;
+  int height_;
 };
 
 }  // namespace pyrelle::testing
