@@ -4,6 +4,7 @@
 #   add_unit_test(name SOURCES ... [DEPENDS ...])        GoogleTest, native build
 #   add_benchmark_program(name SOURCES ... [DEPENDS ...]) Google Benchmark, native build
 #   add_fuzz_target(name SOURCES ... [DEPENDS ...])      libFuzzer, fuzz build
+#   add_native_tool(name SOURCES ... [DEPENDS ...])      Linux command-line tool, native and bench builds
 #   add_windows_program(name [SCREEN_SAVER] [CONSOLE] [UNICODE_ENTRY]
 #                       SOURCES ... [DEPENDS ...] [DIST_DESTINATION dir])
 #                                                        MinGW builds only
@@ -46,6 +47,12 @@ endfunction()
 function(add_benchmark_program name)
   if(NOT WIN32 AND NOT KESTRUNE_FUZZ)
     _kestrune_executable(${name} benchmark::benchmark_main ${ARGN})
+  endif()
+endfunction()
+
+function(add_native_tool name)
+  if(NOT WIN32 AND NOT KESTRUNE_FUZZ)
+    _kestrune_executable(${name} "" ${ARGN})
   endif()
 endfunction()
 
