@@ -18,7 +18,8 @@ using savers::Rect;
 constexpr Colour Red{255, 0, 0};
 constexpr Colour Blue{0, 0, 255};
 
-// The canvas as rows of text: '.' black, 'r' red, 'b' blue, '?' anything else.
+// The canvas as rows of text: '.' black, 'r' red, 'b' blue, '?' anything else. The pictures
+// below are what GDI draws (the e2e test canvas_rules holds many more scenes against it).
 std::vector<std::string> picture(const RasterCanvas& canvas) {
     std::vector<std::string> rows;
     for (int y = 0; y < canvas.height(); ++y) {
@@ -82,6 +83,9 @@ TEST(RasterCanvas, ThinLinesLeaveOutTheEndPoint) {
         {{4, 1}, {0, 1}, {".....", ".rrrr", ".....", "....."}},
         {{2, 0}, {2, 3}, {"..r..", "..r..", "..r..", "....."}},
         {{0, 0}, {3, 3}, {"r....", ".r...", "..r..", "....."}},
+        {{0, 0}, {4, 2}, {"rr...", "..rr.", ".....", "....."}},  // halves round toward smaller y
+        {{4, 0}, {0, 2}, {"...rr", ".rr..", ".....", "....."}},
+        {{0, 3}, {2, 0}, {".....", ".r...", ".r...", "r...."}},  // and toward smaller x
         {{4, 3}, {1, 0}, {".....", "..r..", "...r.", "....r"}},
         {{1, 1}, {1, 1}, {".....", ".....", ".....", "....."}},  // nothing at all
         {{-3, 2}, {9, 2}, {".....", ".....", "rrrrr", "....."}},  // clipped both ends
@@ -110,7 +114,7 @@ TEST(RasterCanvas, WidePenDotsAreRound) {
     // The dot is a line from (3, 3) to itself.
     const Case cases[] = {
         {2, {".......", ".......", "..rr...", "..rr...", ".......", ".......", "......."}},
-        {3, {".......", ".......", "..rrr..", "..rrr..", "..rrr..", ".......", "......."}},
+        {3, {".......", ".......", "...r...", "..rrr..", "...r...", ".......", "......."}},
         {4, {".......", "..rr...", ".rrrr..", ".rrrr..", "..rr...", ".......", "......."}},
         {5, {".......", "..rrr..", ".rrrrr.", ".rrrrr.", ".rrrrr.", "..rrr..", "......."}},
     };
@@ -126,9 +130,9 @@ TEST(RasterCanvas, WidePenLinesIncludeBothRoundEnds) {
     canvas.line({1, 2}, {5, 2}, Pen{Red, 3});
     EXPECT_EQ(picture(canvas), (std::vector<std::string>{
                                    "........",
+                                   ".rrrrr..",
                                    "rrrrrrr.",
-                                   "rrrrrrr.",
-                                   "rrrrrrr.",
+                                   ".rrrrr..",
                                    "........",
                                }));
     // A step to the diagonal neighbour is still about one dot.
@@ -138,23 +142,24 @@ TEST(RasterCanvas, WidePenLinesIncludeBothRoundEnds) {
                                   "......",
                                   ".rr...",
                                   ".rrr..",
-                                  "..rr..",
+                                  ".rrr..",
                                   "......",
                                   "......",
                               }));
 }
 
+// The frame is centred on the one-pixel outline and its corners are round.
 TEST(RasterCanvas, WideRectangleFrameIsCentredOnTheOutline) {
     RasterCanvas canvas(7, 7);
     canvas.rectangle({1, 1, 6, 6}, Pen{Red, 3}, Blue);
     EXPECT_EQ(picture(canvas), (std::vector<std::string>{
-                                   "rrrrrrr",
+                                   ".rrrrr.",
                                    "rrrrrrr",
                                    "rrrrrrr",
                                    "rrrbrrr",
                                    "rrrrrrr",
                                    "rrrrrrr",
-                                   "rrrrrrr",
+                                   ".rrrrr.",
                                }));
 }
 
