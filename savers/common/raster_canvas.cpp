@@ -22,7 +22,8 @@ bool withinLimits(Point p) {
 // GDI rasterises a wide pen's round end as an ellipse, whose rim does not follow one circle
 // rule: up to width 12 a pixel belongs to the dot when its doubled distance from the centre,
 // squared, is below this limit (the smallest such distance GDI leaves out); wider dots use the
-// circle of radius sqrt(w * w - w / 2) / 2, which agrees with GDI for most widths below 12.
+// circle of radius sqrt(w * w - w / 2) / 2, which gives GDI's dots for every width up to 12
+// except 11.
 constexpr double DotLimits[] = {0, 0, 10, 8, 18, 32, 34, 52, 74, 80, 98, 128, 146};
 
 // floor(numerator / denominator) for a positive denominator.
@@ -51,10 +52,10 @@ Colour RasterCanvas::pixel(int x, int y) const {
 }
 
 void RasterCanvas::fillClipped(int left, int top, int right, int bottom, Colour colour) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width_);
-    bottom = std::min(bottom, height_);
+    left = std::clamp(left, 0, width_);
+    top = std::clamp(top, 0, height_);
+    right = std::clamp(right, 0, width_);
+    bottom = std::clamp(bottom, 0, height_);
     for (int y = top; y < bottom; ++y) {
         auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
         std::fill(row + left, row + std::max(left, right), colour);
@@ -99,8 +100,8 @@ void RasterCanvas::lineTo(Point to, const Pen& pen) {
 
 // Steps along the longer axis from the start up to, not including, the end; the other
 // coordinate is the exact one rounded, halves toward smaller values (as GDI does in every
-// direction). Only the steps that land
-// on the canvas are visited, so a long line far off the canvas costs nothing.
+// direction). Only the steps that land on the canvas are visited, so a long line far off the
+// canvas costs nothing.
 void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
     if (!withinLimits(from) || !withinLimits(to)) return;
     const std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x;
@@ -138,9 +139,9 @@ void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
 
 // A wide pen paints a round dot at each end and a band between them, as GDI does: the dot is
 // w pixels across, centred on the pixel for an odd width and on its top-left corner for an even
-// one (2 x 2, a plus for 3, 4 x 4 less the corners, ...). A horizontal or vertical band is w rows (columns) from the start up to, not including, the
-// end; a slanted one is a parallelogram whose corners are the end points moved across the line
-// by the two rounded halves of the width.
+// one (2 x 2, a plus for 3, 4 x 4 less the corners, ...). A horizontal or vertical band is w
+// rows (columns) from the start up to, not including, the end; a slanted one is a parallelogram
+// whose corners are the end points moved across the line by the two rounded halves of the width.
 void RasterCanvas::wideLine(Point from, Point to, const Pen& pen) {
     if (!withinLimits(from) || !withinLimits(to)) return;
     const std::int64_t width = std::min(pen.width, CoordinateLimit);
