@@ -3,6 +3,7 @@
 // every 25 ms until the window goes.
 #include "savers/common/win32/gdi_canvas.h"
 #include "savers/host/win32/screen_saver.h"
+#include "savers/pyrelle/core/frame_thread.h"
 #include "savers/pyrelle/core/pyrelle_scene.h"
 
 #include <atomic>
@@ -15,9 +16,6 @@ const savers::host::HostSettings ScreenSaverHostSettings{
 };
 
 namespace {
-
-// How long the window waits for the frame thread to finish when it is destroyed.
-constexpr DWORD StopWaitMilliseconds = 2000;
 
 // Both threads use the scene: the window thread sets it up on every background erase while the
 // frame thread draws. One lock around each set-up and each frame keeps the client rectangle,
@@ -61,16 +59,7 @@ void RunFrameOn(HWND window) {
 
 DWORD WINAPI FrameThread(LPVOID parameter) {
     const HWND window = static_cast<HWND>(parameter);
-    DWORD last = 0;
-    while (!g_stopRequested.load()) {
-        const DWORD now = GetTickCount();
-        if (pyrelle::FrameDue(now, last)) {
-            last = now;
-            RunFrameOn(window);
-        } else {
-            SleepEx(1, TRUE);
-        }
-    }
+    pyrelle::RunFrameLoop(g_stopRequested, GetTickCount, [] { SleepEx(1, TRUE); }, [window] { RunFrameOn(window); });
     g_threadDone.store(true);
     return 0;
 }
@@ -85,15 +74,8 @@ void StartFrameThread(HWND window) {
     }
 }
 
-// Asks the frame thread to stop and waits for it, but never much longer than two seconds: a
-// thread stuck in a frame must not keep the saver on the screen.
 void StopFrameThread() {
-    const DWORD start = GetTickCount();
-    g_stopRequested.store(true);
-    while (!g_threadDone.load()) {
-        SleepEx(1, TRUE);
-        if (GetTickCount() - start > StopWaitMilliseconds) g_threadDone.store(true);
-    }
+    pyrelle::RequestStopAndWait(g_stopRequested, g_threadDone, GetTickCount, [] { SleepEx(1, TRUE); });
     if (g_frameThread) {
         CloseHandle(g_frameThread);
         g_frameThread = nullptr;
