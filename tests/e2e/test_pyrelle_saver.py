@@ -50,8 +50,25 @@ def still_running(driver, pid):
         return True
 
 
+def place_cursor(driver, x, y):
+    """Moves the mouse and waits until the cursor stays there. Under Wine a late echo of an
+    earlier move can put the cursor back for a moment, so a move is repeated until three
+    readings in a row agree."""
+    readings = []
+
+    def settled():
+        position = driver.cursor()
+        readings.append(position)
+        if position != (x, y):
+            driver.move(x, y)
+        return readings[-3:] == [(x, y)] * 3
+
+    driver.move(x, y)
+    wait_until(settled, 10, f"the cursor to stay at {x}, {y}", interval=0.1)
+
+
 def full_screen(session, driver, scr):
-    driver.move(500, 400)
+    place_cursor(driver, 500, 400)
     program, window = start_saver(session, scr, driver)
     rect = driver.rect(window["hwnd"])["window"]
     expect(rect == [0, 0, WIDTH, HEIGHT], f"full-screen window at {rect}")
@@ -63,7 +80,7 @@ def full_screen(session, driver, scr):
 
     # Three pixels are a nudge: the glow goes on (it changes every 50 ms, and the window
     # thread takes the move long before the next change has been seen).
-    driver.move(503, 400)
+    place_cursor(driver, 503, 400)
     before = session.pixels()
     wait_until(lambda: session.pixels() != before, 10, "a new frame after the small move")
     expect(still_running(driver, window["pid"]), "a 3-pixel mouse move ended the saver")
@@ -76,7 +93,13 @@ def full_screen(session, driver, scr):
     expect(session.run(scr, "/s", timeout=30) == 0, "second full-screen start")
     expect(still_running(driver, window["pid"]), "the first saver ended when a second one started")
 
-    driver.move(505, 400)  # five pixels from where the saver first saw the mouse
+    # Five pixels from where the saver first saw the mouse; the move is repeated in case a
+    # late echo of the last one takes the cursor back.
+    def ended_by_move():
+        driver.move(505, 400)
+        return not program.running()
+
+    wait_until(ended_by_move, 15, "the saver to end after a 5-pixel move", interval=0.2)
     code = program.wait(timeout=15)
     expect(code == 0, f"exit code {code} after the mouse move")
     driver.wait_gone("Screen Saver", timeout=10)
