@@ -54,7 +54,12 @@ struct FireworkSlot {
   bool thick = false;                   // heads get two side pixels
   bool thickOff = false;                // side pixels no longer drawn
   std::array<Particle, ParticleCapacity> particles{};
-  std::array<std::array<TrailPoint, TrailCapacity>, ParticleCapacity> trail{};
+  // Every particle's ring of remembered positions, stored by ring position: each pass of a
+  // frame reads the same few positions of every particle, which then lie side by side.
+  std::array<std::array<TrailPoint, ParticleCapacity>, TrailCapacity> trail{};
+
+  TrailPoint& trailPoint(int particle, int position) { return trail[position][particle]; }
+  const TrailPoint& trailPoint(int particle, int position) const { return trail[position][particle]; }
 };
 
 }  // namespace pyrelle

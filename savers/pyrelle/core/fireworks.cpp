@@ -92,7 +92,7 @@ void LaunchShell(ShowState& show, FireworkSlot& slot, Launch& launch) {
   v.x = 0.25f * static_cast<float>(w) + static_cast<float>(Rnd(Trunc(1.5f * static_cast<float>(w))));
   v.y = 1.1f * static_cast<float>(h) + static_cast<float>(Rnd(h));
   v.z = 0.0f;
-  // small bursts fly lower, the largest higher, so that each fills the sky it needs
+  // small bursts open lower in the sky, the largest higher up
   if (launch.scale < 2.6f) {
     v.y += 0.3f * static_cast<float>(h);
   } else if (launch.scale > 7.0f) {

@@ -57,11 +57,11 @@ struct Launch {
 // 0 to 4 from the sum of the client width and height.
 int SizeClass(const savers::Rect& client);
 
-// Stores the client rectangle and its size class. Seeding the generator is the caller's part
+// Stores the client rectangle and its size class. Seeding the generator is left to the caller
 // (see SetUpScreen), so that tests and tools can seed as they like.
 void SetClientArea(ShowState& show, const savers::Rect& client);
 
-// The part of a fireworks frame that runs even when there is nothing to draw on: the first
+// What a fireworks frame does even when there is nothing to draw on: the first
 // frame's slot set-up and one step of the show programme.
 void AdvanceShow(Fireworks& fireworks);
 

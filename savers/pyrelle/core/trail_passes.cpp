@@ -66,7 +66,7 @@ void TailPass(FireworkSlot& slot, savers::Canvas& canvas) {
 
   if (slot.erasing) {
     for (int p = 0; p < count; ++p) {
-      const TrailPoint point = slot.trail[p][oldest];
+      const TrailPoint point = slot.trailPoint(p, oldest);
       if (point.x != TrailPoint::OffCanvas) Plot(canvas, point, savers::Black);
     }
     return;
@@ -76,9 +76,9 @@ void TailPass(FireworkSlot& slot, savers::Canvas& canvas) {
     // points where a particle hung still twinkle, less often as the burst nears its end
     const int remaining = slot.life - slot.frame;
     for (int p = 0; p < count; ++p) {
-      const TrailPoint point = slot.trail[p][oldest];
+      const TrailPoint point = slot.trailPoint(p, oldest);
       if (point.x == TrailPoint::OffCanvas) continue;
-      if (point == slot.trail[p][nextOldest]) {
+      if (point == slot.trailPoint(p, nextOldest)) {
         if (Rnd(40) < remaining) Plot(canvas, point, savers::White);
       } else {
         Plot(canvas, point, savers::Black);
@@ -91,11 +91,10 @@ void TailPass(FireworkSlot& slot, savers::Canvas& canvas) {
   // moves into its slot, so the ends of the trails break up unevenly.
   const int depth = CrumbleDepth(t);
   for (int p = 0; p < count; ++p) {
-    auto& ring = slot.trail[p];
-    const TrailPoint kept = ring[oldest];
+    const TrailPoint kept = slot.trailPoint(p, oldest);
     const int victim = WrapIndex(slot.ringIndex + 1 + Rnd(depth), t);
-    const TrailPoint erased = ring[victim];
-    ring[victim] = kept;
+    const TrailPoint erased = slot.trailPoint(p, victim);
+    slot.trailPoint(p, victim) = kept;
     if (erased.x != TrailPoint::OffCanvas) Plot(canvas, erased, savers::Black);
   }
 }
@@ -104,12 +103,14 @@ void HeadPass(FireworkSlot& slot, int particle, TrailPoint projected, const save
               savers::Colour frameColour, savers::Canvas& canvas) {
   const int t = slot.trailLength;
   if (t <= 0 || particle < 0 || particle >= ParticleCapacity) return;
-  auto& ring = slot.trail[particle];
   const int index = slot.ringIndex;
-  ring[index] = projected;
+  const auto ring = [&slot, particle, t](int position) -> TrailPoint& {
+    return slot.trailPoint(particle, WrapIndex(position, t));
+  };
+  ring(index) = projected;
 
   if (IsDrawable(client, projected.x, projected.y)) {
-    const TrailPoint previous = ring[WrapIndex(index - 1, t)];
+    const TrailPoint previous = ring(index - 1);
     if (projected != previous) {  // the pixel is already lit
       Plot(canvas, projected, frameColour);
       if (slot.thick && !slot.thickOff) {
@@ -117,13 +118,13 @@ void HeadPass(FireworkSlot& slot, int particle, TrailPoint projected, const save
       }
     }
   } else {
-    ring[index].x = TrailPoint::OffCanvas;
+    ring(index).x = TrailPoint::OffCanvas;
   }
 
   // side pixels last three frames; this wipes those drawn three frames ago
   if (slot.thick) {
-    const TrailPoint a = ring[WrapIndex(index - 3, t)];
-    const TrailPoint b = ring[WrapIndex(index - 4, t)];
+    const TrailPoint a = ring(index - 3);
+    const TrailPoint b = ring(index - 4);
     if (a.x != TrailPoint::OffCanvas && a != b) {
       PlotSidePixels(canvas, a, a.x - b.x, a.y - b.y, savers::Black);
     }

@@ -523,7 +523,7 @@ TEST(StepSlot, ProjectionTruncatesTowardZeroAndShiftsByDepth) {
     slot.particles[0] = Particle{c.x, c.y, c.z, 0.0f, 0.0f, 0.0f};
     RecordingCanvas canvas;
     StepSlot(fireworks->show, slot, 1000, canvas);
-    EXPECT_EQ(slot.trail[0][slot.ringIndex], c.stored) << c.x << "," << c.y << "," << c.z;
+    EXPECT_EQ(slot.trailPoint(0, slot.ringIndex), c.stored) << c.x << "," << c.y << "," << c.z;
   }
 }
 

@@ -66,8 +66,8 @@ TEST(HeadPass, EdgePointsAreRememberedAsOffCanvasAndNotDrawn) {
     RecordingCanvas canvas;
     HeadPass(*slot, 0, edge, Client, Gold, canvas);
     EXPECT_TRUE(canvas.pixels.empty()) << edge.x << "," << edge.y;
-    EXPECT_EQ(slot->trail[0][5].x, TrailPoint::OffCanvas);
-    EXPECT_EQ(slot->trail[0][5].y, edge.y);
+    EXPECT_EQ(slot->trailPoint(0, 5).x, TrailPoint::OffCanvas);
+    EXPECT_EQ(slot->trailPoint(0, 5).y, edge.y);
   }
 }
 
@@ -75,7 +75,7 @@ TEST(HeadPass, ThickHeadSidePixelsLastThreeFrames) {
   auto slot = SlotWithTrail(12);
   slot->thick = true;
   slot->ringIndex = 0;
-  slot->trail[0].fill(TrailPoint{10, 10});  // a head that stood still at 10,10
+  for (int i = 0; i < 12; ++i) slot->trailPoint(0, i) = {10, 10};  // a head that stood still
   RecordingCanvas canvas;
   // moves right by 2, stands still, then right by 1 twice
   const TrailPoint path[] = {{12, 10}, {12, 10}, {13, 10}, {14, 10}};
@@ -107,7 +107,7 @@ TEST(HeadPass, ThickHeadSidePixelsLastThreeFrames) {
 std::unique_ptr<FireworkSlot> SlotWithDistinctTrail() {
   auto slot = SlotWithTrail(12);
   slot->tailCount = 1;
-  for (int i = 0; i < 12; ++i) slot->trail[0][i] = {static_cast<std::int16_t>(10 + i), 20};
+  for (int i = 0; i < 12; ++i) slot->trailPoint(0, i) = {static_cast<std::int16_t>(10 + i), 20};
   return slot;
 }
 
@@ -116,7 +116,7 @@ TEST(TailPass, CrumblingErasesOneOfTheFiveOldestAndKeepsTheOldest) {
   std::set<int> erasedPositions;
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     auto slot = SlotWithDistinctTrail();
-    const TrailPoint oldest = slot->trail[0][6];
+    const TrailPoint oldest = slot->trailPoint(0, 6);
     RecordingCanvas canvas;
     runtime::srand(seed);
     TailPass(*slot, canvas);
@@ -124,7 +124,7 @@ TEST(TailPass, CrumblingErasesOneOfTheFiveOldestAndKeepsTheOldest) {
     EXPECT_EQ(canvas.pixels[0].colour, savers::Black);
     const int position = canvas.pixels[0].x - 10;
     EXPECT_THAT(position, ::testing::AllOf(::testing::Ge(6), ::testing::Le(10)));
-    EXPECT_EQ(slot->trail[0][position], oldest);
+    EXPECT_EQ(slot->trailPoint(0, position), oldest);
     erasedPositions.insert(position);
   }
   EXPECT_EQ(erasedPositions.size(), 5u);
@@ -134,8 +134,8 @@ TEST(TailPass, FinalEraseTakesTheOldestPointUnlessOffCanvas) {
   auto slot = SlotWithDistinctTrail();
   slot->erasing = true;
   slot->tailCount = 2;
-  slot->trail[1] = slot->trail[0];
-  slot->trail[1][6].x = TrailPoint::OffCanvas;
+  for (int i = 0; i < 12; ++i) slot->trailPoint(1, i) = slot->trailPoint(0, i);
+  slot->trailPoint(1, 6).x = TrailPoint::OffCanvas;
   RecordingCanvas canvas;
   TailPass(*slot, canvas);
   EXPECT_THAT(canvas.pixels, ElementsAre(PixelCall{16, 20, savers::Black}));
@@ -158,7 +158,7 @@ TEST(TailPass, SparkleTwinklesStillPointsWhileTimeRemains) {
     slot->sparkle = true;
     slot->frame = c.frame;
     slot->life = c.life;
-    if (c.still) slot->trail[0][7] = slot->trail[0][6];
+    if (c.still) slot->trailPoint(0, 7) = slot->trailPoint(0, 6);
     RecordingCanvas canvas;
     runtime::srand(9);
     TailPass(*slot, canvas);
