@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """pyrelle.scr run as Windows runs a screen saver: full screen with "/s" (dusk glow, then
-fireworks; a key or a mouse move of more than 4 pixels ends it, a smaller move does not; a
-second start gives way to the first) and as a preview inside a parent window with "/p"."""
+fireworks; a key, a mouse move of more than 4 pixels or another window's activation ends it, a
+smaller move does not; a second start gives way to the first) and as a preview inside a parent
+window with "/p"."""
 import os
 import sys
 
@@ -67,7 +68,7 @@ def place_cursor(driver, x, y):
     wait_until(settled, 10, f"the cursor to stay at {x}, {y}", interval=0.1)
 
 
-def full_screen(session, driver, scr):
+def full_screen(session, driver, paths, scr):
     place_cursor(driver, 500, 400)
     program, window = start_saver(session, scr, driver)
     rect = driver.rect(window["hwnd"])["window"]
@@ -111,6 +112,17 @@ def full_screen(session, driver, scr):
     code = program.wait(timeout=15)
     expect(code == 0, f"exit code {code} after a key")
     driver.wait_gone("Screen Saver", timeout=10)
+
+    # And so does another window taking the activation.
+    other_program = session.start(paths.require(os.path.join(paths.fixtures, "preview_host.exe")))
+    other = driver.find("Preview Host", timeout=30)
+    program, window = start_saver(session, scr, driver)
+    wait_until(lambda: glow_rows(session.pixels()), 20, "the glow of the third run")
+    driver.focus(other["hwnd"])
+    code = program.wait(timeout=15)
+    expect(code == 0, f"exit code {code} after losing the activation")
+    driver.close_window(other["hwnd"])
+    expect(other_program.wait(timeout=15) == 0, "preview host exit code")
 
 
 def preview_in_fixture(session, driver, paths, scr):
@@ -161,7 +173,7 @@ def preview_on_desktop(session, driver, scr, desktop):
 def test(session, paths):
     scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "pyrelle.scr"))
     driver = session.driver()
-    full_screen(session, driver, scr)
+    full_screen(session, driver, paths, scr)
     desktop = preview_in_fixture(session, driver, paths, scr)
     preview_on_desktop(session, driver, scr, desktop)
 
