@@ -51,25 +51,8 @@ def still_running(driver, pid):
         return True
 
 
-def place_cursor(driver, x, y):
-    """Moves the mouse and waits until the cursor stays there. Under Wine a late echo of an
-    earlier move can put the cursor back for a moment, so a move is repeated until three
-    readings in a row agree."""
-    readings = []
-
-    def settled():
-        position = driver.cursor()
-        readings.append(position)
-        if position != (x, y):
-            driver.move(x, y)
-        return readings[-3:] == [(x, y)] * 3
-
-    driver.move(x, y)
-    wait_until(settled, 10, f"the cursor to stay at {x}, {y}", interval=0.1)
-
-
 def full_screen(session, driver, paths, scr):
-    place_cursor(driver, 500, 400)
+    driver.place_cursor(500, 400)
     program, window = start_saver(session, scr, driver)
     rect = driver.rect(window["hwnd"])["window"]
     expect(rect == [0, 0, WIDTH, HEIGHT], f"full-screen window at {rect}")
@@ -81,7 +64,7 @@ def full_screen(session, driver, paths, scr):
 
     # Three pixels are a nudge: the glow goes on (it changes every 50 ms, and the window
     # thread takes the move long before the next change has been seen).
-    place_cursor(driver, 503, 400)
+    driver.place_cursor(503, 400)
     before = session.pixels()
     wait_until(lambda: session.pixels() != before, 10, "a new frame after the small move")
     expect(still_running(driver, window["pid"]), "a 3-pixel mouse move ended the saver")
@@ -140,7 +123,7 @@ def preview_in_fixture(session, driver, paths, scr):
     # drawing itself is looked at in preview_on_desktop; here the window's life is.
     session.screenshot("preview-in-host", crop=driver.rect(host["hwnd"])["window"])
     driver.key("a", host["hwnd"])
-    driver.click(host["hwnd"])
+    driver.click_settled(host["hwnd"])
     expect(saver.running(), "input ended the preview")
 
     desktop = driver.describe(host["hwnd"])["parent"]
