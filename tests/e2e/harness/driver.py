@@ -129,6 +129,28 @@ class Driver:
         answer = self.request("cursor")
         return answer["x"], answer["y"]
 
+    def place_cursor(self, x, y, timeout=10.0):
+        """Moves the mouse and waits until the cursor stays there. Under Wine a late echo of an
+        earlier move can put the cursor back for a moment, so the move is repeated until three
+        readings in a row, 0.1 s apart, agree."""
+        readings = []
+        deadline = time.monotonic() + timeout
+        self.move(x, y)
+        while readings[-3:] != [(x, y)] * 3:
+            if time.monotonic() >= deadline:
+                raise DriverError(f"the cursor does not stay at {x}, {y}: last readings {readings[-3:]}")
+            time.sleep(0.1)
+            readings.append(self.cursor())
+            if readings[-1] != (x, y):
+                self.move(x, y)
+
+    def click_settled(self, hwnd):
+        """A real click in the middle of the window, after the cursor has settled there, so
+        that a late echo of an earlier move cannot take the click elsewhere."""
+        left, top, right, bottom = self.rect(hwnd)["client"]
+        self.place_cursor(left + (right - left) // 2, top + (bottom - top) // 2)
+        return self.click(hwnd)
+
     def post(self, hwnd, message, wparam=0, lparam=0):
         self.request("post", hwnd, message, wparam, lparam)
 

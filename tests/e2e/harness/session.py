@@ -210,6 +210,11 @@ class WineSession:
         return self.xserver.screenshot(path, crop)
 
 
+    def pixels(self, crop=None):
+        """The screen's pixels now, for checks: (width, height, RGB bytes); see XServer.pixels."""
+        return self.xserver.pixels(crop)
+
+
 def _template_matches(template, width, height):
     try:
         with open(os.path.join(template, "user.reg"), encoding="utf-8", errors="replace") as f:

@@ -72,6 +72,30 @@ class XServer:
                        timeout=30)
         return path
 
+    def pixels(self, crop=None):
+        """The screen, or the rectangle crop=(left, top, right, bottom), as (width, height,
+        bytes of R, G, B from the top left, row by row)."""
+        command = ["import", "-display", self.display, "-window", "root"]
+        if crop:
+            left, top, right, bottom = crop
+            left, top = max(left, 0), max(top, 0)
+            right, bottom = min(right, self.width), min(bottom, self.height)
+            command += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+        data = subprocess.run(command + ["-depth", "8", "ppm:-"], check=True, capture_output=True,
+                              env={**os.environ, **self.environment()}, timeout=30).stdout
+        # P6 header: magic, width, height, maximum value, each followed by one blank.
+        fields, position = [], 0
+        while len(fields) < 4:
+            while data[position:position + 1].isspace():
+                position += 1
+            end = position
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[position:end])
+            position = end
+        width, height = int(fields[1]), int(fields[2])
+        return width, height, data[position + 1:position + 1 + width * height * 3]
+
     def stop(self):
         if self.process:
             end_process(self.process)

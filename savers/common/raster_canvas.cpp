@@ -1,0 +1,259 @@
+#include "savers/common/raster_canvas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <utility>
+
+namespace savers {
+namespace {
+
+// GDI on NT keeps device coordinates within 27 bits; a line reaching beyond that is not
+// drawn there either. Keeping to it also keeps the integer arithmetic below from overflowing.
+constexpr int CoordinateLimit = 1 << 27;
+
+bool withinLimits(Point p) {
+    return std::llabs(p.x) <= CoordinateLimit && std::llabs(p.y) <= CoordinateLimit;
+}
+
+// GDI rasterises a wide pen's round end as an ellipse, whose rim does not follow one circle
+// rule: up to width 12 a pixel belongs to the dot when its doubled distance from the centre,
+// squared, is below this limit (the smallest such distance GDI leaves out); wider dots use the
+// circle of radius sqrt(w * w - w / 2) / 2, which gives GDI's dots for every width up to 12
+// except 11.
+constexpr double DotLimits[] = {0, 0, 10, 8, 18, 32, 34, 52, 74, 80, 98, 128, 146};
+
+// floor(numerator / denominator) for a positive denominator.
+std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator) {
+    std::int64_t quotient = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0) --quotient;
+    return quotient;
+}
+
+}  // namespace
+
+RasterCanvas::RasterCanvas(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Black) {}
+
+void RasterCanvas::setPixel(int x, int y, Colour colour) {
+    if (!contains(x, y)) return;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
+}
+
+Colour RasterCanvas::pixel(int x, int y) const {
+    assert(contains(x, y) && "RasterCanvas::pixel outside the canvas");
+    if (!contains(x, y)) return Black;
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void RasterCanvas::fillClipped(int left, int top, int right, int bottom, Colour colour) {
+    left = std::clamp(left, 0, width_);
+    top = std::clamp(top, 0, height_);
+    right = std::clamp(right, 0, width_);
+    bottom = std::clamp(bottom, 0, height_);
+    for (int y = top; y < bottom; ++y) {
+        auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+        std::fill(row + left, row + std::max(left, right), colour);
+    }
+}
+
+void RasterCanvas::fillRect(const Rect& area, Colour colour) {
+    fillClipped(area.left, area.top, area.right, area.bottom, colour);
+}
+
+void RasterCanvas::rectangle(const Rect& area, const Pen& pen, Colour brush) {
+    const int left = std::min(area.left, area.right);
+    const int right = std::max(area.left, area.right);
+    const int top = std::min(area.top, area.bottom);
+    const int bottom = std::max(area.top, area.bottom);
+    if (right == left || bottom == top) return;
+
+    fillClipped(left + 1, top + 1, right - 1, bottom - 1, brush);
+    if (pen.width <= 1) {
+        fillClipped(left, top, right, top + 1, pen.colour);
+        fillClipped(left, bottom - 1, right, bottom, pen.colour);
+        fillClipped(left, top, left + 1, bottom, pen.colour);
+        fillClipped(right - 1, top, right, bottom, pen.colour);
+        return;
+    }
+    // A wide frame is centred on the one-pixel frame, with round corners.
+    const Point corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+    for (int i = 0; i < 4; ++i) wideLine(corners[i], corners[(i + 1) % 4], pen);
+}
+
+void RasterCanvas::moveTo(Point to) { current_ = to; }
+
+void RasterCanvas::lineTo(Point to, const Pen& pen) {
+    const Point from = current_;
+    current_ = to;
+    if (pen.width <= 1) {
+        thinLine(from, to, pen.colour);
+    } else {
+        wideLine(from, to, pen);
+    }
+}
+
+// Steps along the longer axis from the start up to, not including, the end; the other
+// coordinate is the exact one rounded, halves toward smaller values (as GDI does in every
+// direction). Only the steps that land on the canvas are visited, so a long line far off the
+// canvas costs nothing.
+void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
+    if (!withinLimits(from) || !withinLimits(to)) return;
+    const std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x;
+    const std::int64_t dy = static_cast<std::int64_t>(to.y) - from.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (steps == 0) return;
+
+    const std::int64_t majorStart = xMajor ? from.x : from.y;
+    const std::int64_t majorDirection = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minorStart = xMajor ? from.y : from.x;
+    const std::int64_t minorDelta = xMajor ? dy : dx;
+    const std::int64_t majorSize = xMajor ? width_ : height_;
+
+    // Steps i with 0 <= majorStart + direction * i < majorSize.
+    std::int64_t first = 0;
+    std::int64_t last = steps - 1;
+    if (majorDirection > 0) {
+        first = std::max<std::int64_t>(first, -majorStart);
+        last = std::min<std::int64_t>(last, majorSize - 1 - majorStart);
+    } else {
+        first = std::max<std::int64_t>(first, majorStart - (majorSize - 1));
+        last = std::min<std::int64_t>(last, majorStart);
+    }
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t major = majorStart + majorDirection * i;
+        const std::int64_t minor = minorStart - floorDivide(steps - 2 * i * minorDelta, 2 * steps);
+        if (xMajor) {
+            setPixel(static_cast<int>(major), static_cast<int>(minor), colour);
+        } else {
+            setPixel(static_cast<int>(minor), static_cast<int>(major), colour);
+        }
+    }
+}
+
+// A wide pen paints a round dot at each end and a band between them, as GDI does: the dot is
+// w pixels across, centred on the pixel for an odd width and on its top-left corner for an even
+// one (2 x 2, a plus for 3, 4 x 4 less the corners, ...). A horizontal or vertical band is w
+// rows (columns) from the start up to, not including, the end; a slanted one is a parallelogram
+// whose corners are the end points moved across the line by the two rounded halves of the width.
+void RasterCanvas::wideLine(Point from, Point to, const Pen& pen) {
+    if (!withinLimits(from) || !withinLimits(to)) return;
+    const std::int64_t width = std::min(pen.width, CoordinateLimit);
+    roundDot(from, width, pen.colour);
+    roundDot(to, width, pen.colour);
+
+    const std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x;
+    const std::int64_t dy = static_cast<std::int64_t>(to.y) - from.y;
+    if (dx == 0 && dy == 0) return;
+    if (dy == 0) {
+        const std::int64_t top = from.y - width / 2;
+        fillClipped64(std::min(from.x, to.x), top, std::max(from.x, to.x), top + width, pen.colour);
+        return;
+    }
+    if (dx == 0) {
+        const std::int64_t left = from.x - width / 2;
+        fillClipped64(left, std::min(from.y, to.y), left + width, std::max(from.y, to.y), pen.colour);
+        return;
+    }
+
+    const double length = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    const double acrossX = static_cast<double>(width) * static_cast<double>(std::llabs(dy)) / length;
+    const double acrossY = static_cast<double>(width) * static_cast<double>(std::llabs(dx)) / length;
+    const auto round = [](double v) { return static_cast<std::int64_t>(std::floor(v + 0.5)); };
+    // Offsets toward the left of the direction of travel (-dy, dx) and toward its right.
+    const std::int64_t signX = dy > 0 ? -1 : 1;
+    const std::int64_t signY = dx > 0 ? 1 : -1;
+    // Going down, the narrower half lies to the left; going up, to the right.
+    const std::int64_t narrowX = round(acrossX / 2), narrowY = round(acrossY / 2);
+    const std::int64_t wideX = round((acrossX + 1) / 2), wideY = round((acrossY + 1) / 2);
+    const std::int64_t leftX = signX * (dy > 0 ? narrowX : wideX), leftY = signY * (dy > 0 ? narrowY : wideY);
+    const std::int64_t rightX = signX * (dy > 0 ? wideX : narrowX), rightY = signY * (dy > 0 ? wideY : narrowY);
+    const std::int64_t corners[4][2] = {
+        {from.x + leftX, from.y + leftY},
+        {from.x - rightX, from.y - rightY},
+        {to.x - rightX, to.y - rightY},
+        {to.x + leftX, to.y + leftY},
+    };
+    fillParallelogram(corners, pen.colour);
+}
+
+void RasterCanvas::roundDot(Point centre, std::int64_t width, Colour colour) {
+    const std::int64_t reach = width / 2 + 1;
+    const std::int64_t left = std::max<std::int64_t>(centre.x - reach, 0);
+    const std::int64_t right = std::min<std::int64_t>(centre.x + reach, width_ - 1);
+    const std::int64_t top = std::max<std::int64_t>(centre.y - reach, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(centre.y + reach, height_ - 1);
+    // Doubled coordinates keep the half-pixel offset of even widths whole.
+    const double offset = (width % 2 == 0) ? 1.0 : 0.0;
+    const double w = static_cast<double>(width);
+    const double limit = width < static_cast<std::int64_t>(std::size(DotLimits)) ? DotLimits[width] : w * w - w / 2;
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        const double py = 2.0 * static_cast<double>(y - centre.y) + offset;
+        for (std::int64_t x = left; x <= right; ++x) {
+            const double px = 2.0 * static_cast<double>(x - centre.x) + offset;
+            if (px * px + py * py < limit) setPixel(static_cast<int>(x), static_cast<int>(y), colour);
+        }
+    }
+}
+
+// Fills a convex four-cornered polygon by scan lines through the pixels' top-left corners: a
+// row y takes the edges with y0 <= y < y1, and the pixels from the left crossing (rounded up)
+// up to, not including, the right one (rounded up).
+void RasterCanvas::fillParallelogram(const std::int64_t (&corners)[4][2], Colour colour) {
+    std::int64_t top = corners[0][1], bottom = corners[0][1];
+    for (const auto& corner : corners) {
+        top = std::min(top, corner[1]);
+        bottom = std::max(bottom, corner[1]);
+    }
+    top = std::max<std::int64_t>(top, 0);
+    bottom = std::min<std::int64_t>(bottom, height_);
+    for (std::int64_t y = top; y < bottom; ++y) {
+        std::int64_t leftmost = 0, rightmost = 0;
+        int count = 0;
+        for (int i = 0; i < 4; ++i) {
+            std::int64_t x0 = corners[i][0], y0 = corners[i][1];
+            std::int64_t x1 = corners[(i + 1) % 4][0], y1 = corners[(i + 1) % 4][1];
+            if (y0 == y1) continue;
+            if (y0 > y1) {
+                std::swap(x0, x1);
+                std::swap(y0, y1);
+            }
+            if (y < y0 || y >= y1) continue;
+            // ceil(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+            const std::int64_t crossing = x0 - floorDivide(-(y - y0) * (x1 - x0), y1 - y0);
+            leftmost = count == 0 ? crossing : std::min(leftmost, crossing);
+            rightmost = count == 0 ? crossing : std::max(rightmost, crossing);
+            ++count;
+        }
+        if (count < 2) continue;
+        fillClipped64(leftmost, y, rightmost, y + 1, colour);
+    }
+}
+
+void RasterCanvas::fillClipped64(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                                 Colour colour) {
+    const auto clamp = [](std::int64_t v, int size) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, size));
+    };
+    fillClipped(clamp(left, width_), clamp(top, height_), clamp(right, width_), clamp(bottom, height_), colour);
+}
+
+void RasterCanvas::copyFrom(const Canvas& source) {
+    const auto* raster = dynamic_cast<const RasterCanvas*>(&source);
+    assert(raster && "RasterCanvas::copyFrom needs another RasterCanvas");
+    if (!raster || raster == this) return;
+    const int columns = std::min(width_, raster->width_);
+    const int rows = std::min(height_, raster->height_);
+    for (int y = 0; y < rows; ++y) {
+        auto from = raster->pixels_.begin() + static_cast<std::ptrdiff_t>(y) * raster->width_;
+        std::copy(from, from + columns, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+    }
+}
+
+}  // namespace savers

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "savers/common/canvas.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace savers {
+
+// A canvas in memory with the pixel rules of a GDI device context: the headless renderers and
+// the tests draw on it. A new canvas is black.
+class RasterCanvas final : public Canvas {
+public:
+    RasterCanvas(int width, int height);
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+
+    void setPixel(int x, int y, Colour colour) override;
+    void fillRect(const Rect& area, Colour colour) override;
+    void rectangle(const Rect& area, const Pen& pen, Colour brush) override;
+    void moveTo(Point to) override;
+    void lineTo(Point to, const Pen& pen) override;
+    void copyFrom(const Canvas& source) override;
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // The pixel at (x, y), which must lie on the canvas.
+    Colour pixel(int x, int y) const;
+    Point currentPoint() const { return current_; }
+
+    // Rows from the top, each `width()` pixels.
+    const std::vector<Colour>& pixels() const { return pixels_; }
+
+private:
+    void fillClipped(int left, int top, int right, int bottom, Colour colour);
+    void thinLine(Point from, Point to, Colour colour);
+    void wideLine(Point from, Point to, const Pen& pen);
+    void roundDot(Point centre, std::int64_t width, Colour colour);
+    void fillParallelogram(const std::int64_t (&corners)[4][2], Colour colour);
+    void fillClipped64(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Colour colour);
+
+    int width_;
+    int height_;
+    std::vector<Colour> pixels_;
+    Point current_;
+};
+
+}  // namespace savers

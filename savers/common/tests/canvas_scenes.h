@@ -1,0 +1,21 @@
+#pragma once
+// Small drawings that exercise each pixel rule of the canvas: one-pixel lines in every
+// direction and slope, wide-pen dots and lines, rectangles. The same scenes are drawn on the
+// memory canvas natively and on the GDI canvas under Windows, and the pictures must agree.
+#include "savers/common/canvas.h"
+
+#include <string>
+
+namespace savers::scenes {
+
+inline constexpr int SceneSize = 32;
+
+int SceneCount();
+
+// Draws scene `index` on a black canvas of SceneSize x SceneSize pixels.
+void DrawScene(int index, Canvas& canvas);
+
+// What the scene draws, for messages.
+std::string DescribeScene(int index);
+
+}  // namespace savers::scenes

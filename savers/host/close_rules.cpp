@@ -1,0 +1,37 @@
+#include "savers/host/close_rules.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace savers::host {
+
+bool ClosesOn(const CloseRules& rules, SaverInput input) {
+    if (rules.mode != WindowMode::FullScreen) return false;
+    switch (input) {
+        case SaverInput::Key:
+        case SaverInput::SystemKey:
+        case SaverInput::LeftButton:
+        case SaverInput::RightButton:
+        case SaverInput::MiddleButton:
+        case SaverInput::Deactivated:
+            return true;
+        case SaverInput::PowerCriticalResume:
+        case SaverInput::PowerBroadcast:
+            return rules.notices == SystemNotices::CloseSaver;
+        case SaverInput::QueryCancelAutoPlay:
+            return rules.notices == SystemNotices::CloseSaver && rules.platform == Platform::Windows9x;
+    }
+    return false;
+}
+
+bool MouseWatch::movedTooFar(Point screenPoint) {
+    if (!reference_) {
+        reference_ = screenPoint;
+        return false;
+    }
+    const std::int64_t dx = static_cast<std::int64_t>(screenPoint.x) - reference_->x;
+    const std::int64_t dy = static_cast<std::int64_t>(screenPoint.y) - reference_->y;
+    return std::llabs(dx) + std::llabs(dy) > MouseSlack;
+}
+
+}  // namespace savers::host

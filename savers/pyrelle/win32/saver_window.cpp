@@ -1,0 +1,103 @@
+// The saver window of the fireworks: it clears the screen when the background is erased and
+// leaves all drawing to a frame thread, which runs the dusk glow and then one fireworks frame
+// every 25 ms until the window goes.
+#include "savers/common/win32/gdi_canvas.h"
+#include "savers/host/win32/screen_saver.h"
+#include "savers/pyrelle/core/frame_thread.h"
+#include "savers/pyrelle/core/pyrelle_scene.h"
+
+#include <atomic>
+#include <mutex>
+
+const savers::host::HostSettings ScreenSaverHostSettings{
+    savers::host::FullScreenArea::PrimaryScreen,
+    savers::host::SystemNotices::Ignored,
+    savers::host::ConfigureHandleSyntax::Ignored,
+};
+
+namespace {
+
+// Both threads use the scene: the window thread sets it up on every background erase while the
+// frame thread draws. One lock around each set-up and each frame keeps the client rectangle,
+// size class and generator seed consistent within a frame.
+pyrelle::PyrelleScene g_scene;
+std::mutex g_sceneLock;
+
+HANDLE g_frameThread = nullptr;
+std::atomic<bool> g_stopRequested{false};
+std::atomic<bool> g_threadDone{false};
+
+savers::Rect ClientRectangle(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {0, 0, client.right, client.bottom};
+}
+
+void SetUpScreenOf(HWND window) {
+    const std::lock_guard<std::mutex> lock(g_sceneLock);
+    const savers::gdi::WindowDC dc(window);
+    const savers::Rect client = ClientRectangle(window);
+    if (dc) {
+        savers::GdiCanvas canvas(dc.get(), client.width(), client.height());
+        pyrelle::SetUpScreen(g_scene, GetTickCount(), client, &canvas);
+    } else {
+        pyrelle::SetUpScreen(g_scene, GetTickCount(), client, nullptr);
+    }
+}
+
+void RunFrameOn(HWND window) {
+    const std::lock_guard<std::mutex> lock(g_sceneLock);
+    const savers::gdi::WindowDC dc(window);
+    if (!dc) {
+        pyrelle::RunFrame(g_scene, nullptr);
+        return;
+    }
+    const savers::Rect& client = g_scene.fireworks.show.client;
+    savers::GdiCanvas canvas(dc.get(), client.width(), client.height());
+    pyrelle::RunFrame(g_scene, &canvas);
+}
+
+DWORD WINAPI FrameThread(LPVOID parameter) {
+    const HWND window = static_cast<HWND>(parameter);
+    pyrelle::RunFrameLoop(g_stopRequested, GetTickCount, [] { SleepEx(1, TRUE); }, [window] { RunFrameOn(window); });
+    g_threadDone.store(true);
+    return 0;
+}
+
+void StartFrameThread(HWND window) {
+    if (g_frameThread || g_stopRequested.load()) return;
+    g_frameThread = CreateThread(nullptr, 0, FrameThread, window, 0, nullptr);
+    if (!g_frameThread) {
+        // Nothing will ever be drawn, and the window need not wait for anything.
+        g_stopRequested.store(true);
+        g_threadDone.store(true);
+    }
+}
+
+void StopFrameThread() {
+    pyrelle::RequestStopAndWait(g_stopRequested, g_threadDone, GetTickCount, [] { SleepEx(1, TRUE); });
+    if (g_frameThread) {
+        CloseHandle(g_frameThread);
+        g_frameThread = nullptr;
+    }
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam,
+                                                                LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            SetUpScreenOf(window);
+            StartFrameThread(window);
+            return 0;
+        case WM_DESTROY:
+            StopFrameThread();
+            break;
+        default:
+            break;
+    }
+    return DefScreenSaverProc(window, message, wParam, lParam);
+}
+
+extern "C" BOOL WINAPI RegisterDialogClasses(HANDLE) { return TRUE; }

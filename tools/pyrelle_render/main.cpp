@@ -1,0 +1,104 @@
+// pyrelle_render: runs the fireworks on an in-memory canvas and writes chosen frames as PNG.
+//
+//   pyrelle_render [--width W] [--height H] [--seed S] [--out DIR] FRAME...
+//
+// Frames are counted from 1 as the saver's frame thread runs them (25 ms apart), the dusk
+// glow included; the seed stands for the tick count the saver seeds its generator with.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "savers/common/png_output.h"
+#include "savers/common/raster_canvas.h"
+#include "savers/pyrelle/core/pyrelle_scene.h"
+
+namespace {
+
+constexpr int MaxSide = 16384;
+constexpr long MaxFrame = 10'000'000;
+
+struct Options {
+  int width = 1024;
+  int height = 768;
+  std::uint32_t seed = 1;
+  std::string out = ".";
+  std::set<long> frames;
+};
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number min, Number max, Number& value) {
+  Number parsed{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size() || parsed < min || parsed > max) return false;
+  value = parsed;
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: pyrelle_render [--width W] [--height H] [--seed S] [--out DIR] FRAME...\n"
+               "  W, H: 1..%d (default 1024 x 768); S: 0..4294967295 (default 1);\n"
+               "  FRAME: 1..%ld, counted from the first glow frame (40 frames a second)\n",
+               MaxSide, MaxFrame);
+  return 2;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--width" && hasValue) {
+      if (!ParseNumber(argv[++i], 1, MaxSide, options.width)) return false;
+    } else if (arg == "--height" && hasValue) {
+      if (!ParseNumber(argv[++i], 1, MaxSide, options.height)) return false;
+    } else if (arg == "--seed" && hasValue) {
+      if (!ParseNumber<std::uint32_t>(argv[++i], 0, UINT32_MAX, options.seed)) return false;
+    } else if (arg == "--out" && hasValue) {
+      options.out = argv[++i];
+    } else {
+      long frame = 0;
+      if (!ParseNumber(arg, 1L, MaxFrame, frame)) return false;
+      options.frames.insert(frame);
+    }
+  }
+  return !options.frames.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return Usage();
+
+  std::error_code error;
+  std::filesystem::create_directories(options.out, error);
+  if (error) {
+    std::fprintf(stderr, "pyrelle_render: cannot create %s: %s\n", options.out.c_str(), error.message().c_str());
+    return 1;
+  }
+
+  savers::RasterCanvas canvas(options.width, options.height);
+  auto scene = std::make_unique<pyrelle::PyrelleScene>();  // too large for the stack
+  pyrelle::SetUpScreen(*scene, options.seed, {0, 0, options.width, options.height}, &canvas);
+
+  const long last = *options.frames.rbegin();
+  for (long frame = 1; frame <= last; ++frame) {
+    pyrelle::RunFrame(*scene, &canvas);
+    if (!options.frames.contains(frame)) continue;
+    char name[64];
+    std::snprintf(name, sizeof name, "pyrelle_%06ld.png", frame);
+    const std::string path = (std::filesystem::path(options.out) / name).string();
+    if (!savers::writePng(canvas, path)) {
+      std::fprintf(stderr, "pyrelle_render: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s\n", path.c_str());
+  }
+  return 0;
+}
