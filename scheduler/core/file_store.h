@@ -20,6 +20,10 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 // file is then untouched.
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
+// The temporary file a replacement is written to first, beside the file; creates the
+// folder when it is missing.
+std::filesystem::path PrepareReplacement(const std::filesystem::path& file);
+
 // Removing a file that does not exist is not an error.
 bool RemoveFileIfExists(const std::filesystem::path& file);
 

@@ -4,6 +4,15 @@
 
 namespace kestrune {
 
+std::filesystem::path PrepareReplacement(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  return temporary;
+}
+
 bool RemoveFileIfExists(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::remove(file, error);

@@ -65,11 +65,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 }
 
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  std::error_code error;
+  const std::filesystem::path temporary = PrepareReplacement(file);
   const std::filesystem::path folder = file.parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
+  std::error_code error;
   {
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) return false;

@@ -49,11 +49,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 }
 
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  std::error_code error;
-  const std::filesystem::path folder = file.parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  std::filesystem::path temporary = file;
-  temporary += L".tmp";
+  const std::filesystem::path temporary = PrepareReplacement(file);
   {
     FileHandle handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -60,14 +60,20 @@ class XServer:
     def environment(self):
         return {"DISPLAY": self.display, "XAUTHORITY": self.client_auth}
 
-    def screenshot(self, path, crop=None):
-        """Writes the whole screen, or the rectangle crop=(left, top, right, bottom), as PNG."""
+    def _import_command(self, crop):
+        """ImageMagick's capture of the root window, cut to crop=(left, top, right, bottom)
+        within the screen when given."""
         command = ["import", "-display", self.display, "-window", "root"]
         if crop:
             left, top, right, bottom = crop
             left, top = max(left, 0), max(top, 0)
             right, bottom = min(right, self.width), min(bottom, self.height)
             command += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+        return command
+
+    def screenshot(self, path, crop=None):
+        """Writes the whole screen, or the rectangle crop=(left, top, right, bottom), as PNG."""
+        command = self._import_command(crop)
         subprocess.run(command + [path], check=True, env={**os.environ, **self.environment()},
                        timeout=30)
         return path
@@ -75,12 +81,7 @@ class XServer:
     def pixels(self, crop=None):
         """The screen, or the rectangle crop=(left, top, right, bottom), as (width, height,
         bytes of R, G, B from the top left, row by row)."""
-        command = ["import", "-display", self.display, "-window", "root"]
-        if crop:
-            left, top, right, bottom = crop
-            left, top = max(left, 0), max(top, 0)
-            right, bottom = min(right, self.width), min(bottom, self.height)
-            command += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+        command = self._import_command(crop)
         data = subprocess.run(command + ["-depth", "8", "ppm:-"], check=True, capture_output=True,
                               env={**os.environ, **self.environment()}, timeout=30).stdout
         # P6 header: magic, width, height, maximum value, each followed by one blank.
