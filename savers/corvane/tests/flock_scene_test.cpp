@@ -189,7 +189,7 @@ TEST(FlockOutline, PenUpWritesBlackAndThePassEndsBeforeTheEndRecord) {
   EXPECT_EQ(bird.position, scene->path.records[295].position);
 }
 
-TEST(FlockOutline, PathWithoutVertexEndsThePassWithoutMovingTheBirds) {
+TEST(FlockOutline, PathWithoutVertexEndsThePassAtOnceAndTheBirdsFlyOn) {
   auto scene = makeScene();
   loadOutline("", scene->path);
   scene->mode = FlockMode::Outline;
