@@ -19,7 +19,7 @@ struct Rgb {
 };
 
 // Hue, saturation and lightness in 0 .. 1 to a colour in 0 .. 1. The hue wraps, also
-// below 0; a saturation of exactly 1 wraps to grey, as the scene has always drawn it.
+// below 0. Saturation wraps too: exactly 1 gives grey, the same as 0.
 Rgb hueColour(float hue, float saturation, float lightness);
 
 }  // namespace corvane
