@@ -66,7 +66,9 @@ void RecordWriter::Int32(std::int32_t value) {
 }
 
 void RecordWriter::Text(std::string_view gbk) {
-  assert(position_ + 2 <= RecordSize);
+  // An earlier text of a damaged record read back in full can leave no room even for
+  // the length; the text is then left out, as the reader finds it missing too.
+  if (RecordSize - position_ < 2) return;
   const std::size_t length = GbkPrefixLength(gbk, RecordSize - position_ - 2);
   Int16(static_cast<std::int16_t>(length));
   std::memcpy(bytes_.data() + position_, gbk.data(), length);

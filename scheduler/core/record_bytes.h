@@ -43,7 +43,8 @@ class RecordWriter {
   void Int16(std::int16_t value);
   void Int32(std::int32_t value);
   // A text longer than the room left in the record is shortened to fit, on a character
-  // boundary, so the record and every record after it stay readable.
+  // boundary, so the record and every record after it stay readable; with no room left
+  // for its length, the text is left out.
   void Text(std::string_view gbk);
   void AppendTo(std::vector<std::uint8_t>& file) const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scheduler/core/file_store.h"
 #include "scheduler/core/gbk_text.h"
 #include "scheduler/core/record_bytes.h"
@@ -108,6 +110,18 @@ TEST(TaskFile, DamagedFilesKeepWhatCanBeRead) {
     EXPECT_EQ(contents.forceFlag, c.flag) << c.name;
     EXPECT_EQ(contents.tasks, c.tasks) << c.name;
   }
+}
+
+// A hand-edited record whose first text takes all its room leaves none for the others;
+// saving it again must neither spill past the record nor garble it.
+TEST(TaskFile, ARecordFilledByItsFirstTextSavesBackUnchanged) {
+  Bytes full = Record({126, 0});
+  std::fill(full.begin() + 2, full.end(), 'x');
+  const Bytes file = Concat({Record({1, 0}), Record({1}), full});
+  const TaskFileContents contents = Parse(file);
+  ASSERT_EQ(contents.tasks.size(), 1u);
+  EXPECT_EQ(contents.tasks[0], (TaskRecord{std::string(126, 'x'), "", "", "", ""}));
+  EXPECT_EQ(Serialize(1, contents.tasks), file);
 }
 
 TEST(TaskFile, ADamagedCountPadsOnlyUpToTheOldMaximum) {
