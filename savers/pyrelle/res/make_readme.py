@@ -5,6 +5,7 @@ import argparse
 import sys
 
 LINES = 40
+BYTES = 1383
 
 
 def main() -> int:
@@ -19,8 +20,8 @@ def main() -> int:
         print(f"{args.source}: {len(lines)} lines, the dialog is laid out for {LINES}", file=sys.stderr)
         return 1
     data = "\r\n".join(lines).encode("cp932")
-    if not 1300 <= len(data) <= 1500:
-        print(f"{args.source}: {len(data)} bytes, expected about 1.4 KB", file=sys.stderr)
+    if len(data) != BYTES:
+        print(f"{args.source}: {len(data)} bytes, the read-me is {BYTES}", file=sys.stderr)
         return 1
 
     with open(args.output, "w", encoding="ascii", newline="\n") as out:
