@@ -2,6 +2,8 @@
 
 #include "savers/common/raster_canvas.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace savers {
@@ -9,5 +11,9 @@ namespace savers {
 // Writes the canvas as an 8-bit RGB PNG file. Returns false (and leaves no promise about the
 // file) when it cannot be written.
 bool writePng(const RasterCanvas& canvas, const std::string& path);
+
+// Writes 8-bit R, G, B rows, top row first, as a PNG file. False when the size does not match
+// the bytes or the file cannot be written.
+bool writeRgbPng(const std::string& path, int width, int height, std::span<const std::uint8_t> rgb);
 
 }  // namespace savers

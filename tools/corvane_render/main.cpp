@@ -20,9 +20,9 @@
 #include "savers/corvane/core/director.h"
 #include "savers/corvane/core/flock_scene.h"
 #include "savers/corvane/core/ribbon_image.h"
+#include "savers/common/png_output.h"
 #include "savers/corvane/gl/flock_gl.h"
 #include "tools/corvane_render/offscreen_context.h"
-#include "tools/corvane_render/png_file.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ bool saveFrame(const Options& options, int frame, const corvane::FlockScene& sce
   char name[32];
   std::snprintf(name, sizeof name, "frame_%05d.png", frame);
   const std::string path = (std::filesystem::path(options.out) / name).string();
-  if (!corvane_render::writePng(path, options.width, options.height, rgb)) {
+  if (!savers::writeRgbPng(path, options.width, options.height, rgb)) {
     std::fprintf(stderr, "corvane_render: cannot write %s\n", path.c_str());
     return false;
   }
