@@ -6,6 +6,11 @@ class E2EError(AssertionError):
     pass
 
 
+def expect(condition, message):
+    if not condition:
+        raise E2EError(message)
+
+
 def wait_until(condition, timeout, what, interval=0.05):
     """Polls `condition` until it returns a true value, which it returns; fails after `timeout`."""
     deadline = time.monotonic() + timeout
