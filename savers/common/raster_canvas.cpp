@@ -51,14 +51,17 @@ Colour RasterCanvas::pixel(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-void RasterCanvas::fillClipped(int left, int top, int right, int bottom, Colour colour) {
-    left = std::clamp(left, 0, width_);
-    top = std::clamp(top, 0, height_);
-    right = std::clamp(right, 0, width_);
-    bottom = std::clamp(bottom, 0, height_);
-    for (int y = top; y < bottom; ++y) {
+void RasterCanvas::fillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                               Colour colour) {
+    const auto clamp = [](std::int64_t v, int size) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, size));
+    };
+    const int firstColumn = clamp(left, width_);
+    const int endColumn = std::max(firstColumn, clamp(right, width_));
+    const int endRow = clamp(bottom, height_);
+    for (int y = clamp(top, height_); y < endRow; ++y) {
         auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-        std::fill(row + left, row + std::max(left, right), colour);
+        std::fill(row + firstColumn, row + endColumn, colour);
     }
 }
 
@@ -153,12 +156,12 @@ void RasterCanvas::wideLine(Point from, Point to, const Pen& pen) {
     if (dx == 0 && dy == 0) return;
     if (dy == 0) {
         const std::int64_t top = from.y - width / 2;
-        fillClipped64(std::min(from.x, to.x), top, std::max(from.x, to.x), top + width, pen.colour);
+        fillClipped(std::min(from.x, to.x), top, std::max(from.x, to.x), top + width, pen.colour);
         return;
     }
     if (dx == 0) {
         const std::int64_t left = from.x - width / 2;
-        fillClipped64(left, std::min(from.y, to.y), left + width, std::max(from.y, to.y), pen.colour);
+        fillClipped(left, std::min(from.y, to.y), left + width, std::max(from.y, to.y), pen.colour);
         return;
     }
 
@@ -232,16 +235,8 @@ void RasterCanvas::fillParallelogram(const std::int64_t (&corners)[4][2], Colour
             ++count;
         }
         if (count < 2) continue;
-        fillClipped64(leftmost, y, rightmost, y + 1, colour);
+        fillClipped(leftmost, y, rightmost, y + 1, colour);
     }
-}
-
-void RasterCanvas::fillClipped64(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                                 Colour colour) {
-    const auto clamp = [](std::int64_t v, int size) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, 0, size));
-    };
-    fillClipped(clamp(left, width_), clamp(top, height_), clamp(right, width_), clamp(bottom, height_), colour);
 }
 
 void RasterCanvas::copyFrom(const Canvas& source) {

@@ -32,12 +32,12 @@ public:
     const std::vector<Colour>& pixels() const { return pixels_; }
 
 private:
-    void fillClipped(int left, int top, int right, int bottom, Colour colour);
+    // The part of the rectangle that lies on the canvas; its edges may lie far outside.
+    void fillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Colour colour);
     void thinLine(Point from, Point to, Colour colour);
     void wideLine(Point from, Point to, const Pen& pen);
     void roundDot(Point centre, std::int64_t width, Colour colour);
     void fillParallelogram(const std::int64_t (&corners)[4][2], Colour colour);
-    void fillClipped64(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Colour colour);
 
     int width_;
     int height_;

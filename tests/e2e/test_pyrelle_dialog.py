@@ -6,16 +6,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EError, run_e2e, wait_until  # noqa: E402
+from harness import expect, run_e2e, wait_until  # noqa: E402
 
 VERSION_ID, EXPLAIN_ID, README_ID = 1023, 1024, 1023
 EXIT_OK = 42
 EXIT_NO_WINDOW = 255  # -1 as the low 8 bits of a Unix exit status
-
-
-def expect(condition, message):
-    if not condition:
-        raise E2EError(message)
 
 
 def configure_dialog(session, driver, scr, *args):

@@ -7,15 +7,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DriverError, E2EError, run_e2e, wait_until  # noqa: E402
+from harness import DriverError, expect, run_e2e, wait_until  # noqa: E402
 
 SAVER_CLASS = "WindowsScreenSaverClass"
 WIDTH, HEIGHT = 1024, 768
-
-
-def expect(condition, message):
-    if not condition:
-        raise E2EError(message)
 
 
 def fireworks_pixels(pixels):

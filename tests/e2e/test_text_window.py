@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DriverError, E2EError, run_e2e, wait_until  # noqa: E402
+from harness import DriverError, E2EError, expect, run_e2e, wait_until  # noqa: E402
 
 CAPTION = "定时关机 · ＭＳ Ｐゴシック · Schneeflocken"
 LABELS = {
@@ -16,11 +16,6 @@ LABELS = {
 }
 INPUT_ID, ECHO_ID, OK_ID, CLOSE_ID = 104, 105, 106, 107
 EXIT_BY_CLOSE_BUTTON = 3
-
-
-def expect(condition, message):
-    if not condition:
-        raise E2EError(message)
 
 
 def test(session, paths):

@@ -5,8 +5,6 @@
 namespace savers::scenes {
 namespace {
 
-constexpr Colour Ink{255, 200, 40};
-constexpr Colour Fill{30, 90, 250};
 constexpr int Centre = SceneSize / 2;
 constexpr int Reach = 10;  // one-pixel lines end anywhere within this distance of the centre
 

@@ -10,6 +10,10 @@ namespace savers::scenes {
 
 inline constexpr int SceneSize = 32;
 
+// The pen of every scene, and the brush inside its rectangles.
+inline constexpr Colour Ink{255, 200, 40};
+inline constexpr Colour Fill{30, 90, 250};
+
 int SceneCount();
 
 // Draws scene `index` on a black canvas of SceneSize x SceneSize pixels.

@@ -16,10 +16,10 @@ namespace {
 
 using savers::scenes::SceneSize;
 
-char Mark(unsigned char r, unsigned char g, unsigned char b) {
-    if (r == 0 && g == 0 && b == 0) return '.';
-    if (r == 255 && g == 200 && b == 40) return 'o';  // the pen
-    if (r == 30 && g == 90 && b == 250) return '=';   // the brush
+char Mark(savers::Colour colour) {
+    if (colour == savers::Black) return '.';
+    if (colour == savers::scenes::Ink) return 'o';
+    if (colour == savers::scenes::Fill) return '=';
     return '?';
 }
 
@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
             for (int x = 0; x < SceneSize; ++x) {
                 const savers::Colour ours = canvas.pixel(x, y);
                 const unsigned char* p = theirs + (static_cast<std::size_t>(y) * SceneSize + x) * 3;
-                if (ours != savers::Colour{p[0], p[1], p[2]}) same = false;
-                left += Mark(ours.r, ours.g, ours.b);
-                right += Mark(p[0], p[1], p[2]);
+                const savers::Colour gdiColour{p[0], p[1], p[2]};
+                if (ours != gdiColour) same = false;
+                left += Mark(ours);
+                right += Mark(gdiColour);
             }
             left += '\n';
             right += '\n';

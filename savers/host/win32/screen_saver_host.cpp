@@ -19,8 +19,7 @@ constexpr int SaverIconId = 100;
 
 // The one saver window of the process.
 struct SaverWindowState {
-    WindowMode mode = WindowMode::FullScreen;
-    CloseRules rules;
+    CloseRules rules;  // also tells a full-screen window from a preview
     MouseWatch mouse;
     UINT queryCancelAutoPlay = 0;
 };
@@ -59,7 +58,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     switch (message) {
         case WM_MOUSEMOVE:
-            if (g_saver.mode == WindowMode::FullScreen) {
+            if (g_saver.rules.mode == WindowMode::FullScreen) {
                 POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
                 ClientToScreen(window, &at);
                 if (g_saver.mouse.movedTooFar({at.x, at.y})) PostMessageW(window, WM_CLOSE, 0, 0);
@@ -116,7 +115,6 @@ int RunFullScreen(HINSTANCE instance) {
         SetForegroundWindow(running);
         return 0;
     }
-    g_saver.mode = WindowMode::FullScreen;
     g_saver.rules = {WindowMode::FullScreen, ScreenSaverHostSettings.notices, Platform::WindowsNT};
     if (ScreenSaverHostSettings.notices == SystemNotices::CloseSaver) {
         g_saver.queryCancelAutoPlay = RegisterWindowMessageW(L"QueryCancelAutoPlay");
@@ -136,7 +134,6 @@ int RunFullScreen(HINSTANCE instance) {
 
 int RunPreview(HINSTANCE instance, HWND parent) {
     if (!IsWindow(parent)) return ExitNoWindow;
-    g_saver.mode = WindowMode::Preview;
     g_saver.rules = {WindowMode::Preview, ScreenSaverHostSettings.notices, Platform::WindowsNT};
 
     RegisterSaverClass(instance);
@@ -168,14 +165,14 @@ HWND WindowFromNumber(std::uint64_t number) {
 LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETCURSOR:
-            if (g_saver.mode == WindowMode::FullScreen) {
+            if (g_saver.rules.mode == WindowMode::FullScreen) {
                 SetCursor(nullptr);
                 return TRUE;
             }
             break;
         case WM_SYSCOMMAND:
             // A saver already runs: the system's own timeout must not start another.
-            if (g_saver.mode == WindowMode::FullScreen && (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+            if (g_saver.rules.mode == WindowMode::FullScreen && (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
             break;
         case WM_CLOSE:
             DestroyWindow(window);

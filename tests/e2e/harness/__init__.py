@@ -1,6 +1,7 @@
 """End-to-end harness: real Windows programs under Wine on a private Xvfb display."""
-from .session import WineSession, Program, E2EError, wait_until
+from .checks import E2EError, expect, wait_until
+from .session import WineSession, Program
 from .driver import Driver, DriverError
 from .runner import run_e2e
 
-__all__ = ["WineSession", "Program", "E2EError", "wait_until", "Driver", "DriverError", "run_e2e"]
+__all__ = ["WineSession", "Program", "E2EError", "expect", "wait_until", "Driver", "DriverError", "run_e2e"]

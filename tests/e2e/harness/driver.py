@@ -6,6 +6,7 @@ import subprocess
 import time
 
 from . import wine_prefix
+from .checks import wait_until
 from .processes import die_with_parent, end_process
 
 
@@ -134,15 +135,15 @@ class Driver:
         earlier move can put the cursor back for a moment, so the move is repeated until three
         readings in a row, 0.1 s apart, agree."""
         readings = []
-        deadline = time.monotonic() + timeout
-        self.move(x, y)
-        while readings[-3:] != [(x, y)] * 3:
-            if time.monotonic() >= deadline:
-                raise DriverError(f"the cursor does not stay at {x}, {y}: last readings {readings[-3:]}")
-            time.sleep(0.1)
+
+        def settled():
             readings.append(self.cursor())
             if readings[-1] != (x, y):
                 self.move(x, y)
+            return readings[-3:] == [(x, y)] * 3
+
+        self.move(x, y)
+        wait_until(settled, timeout, f"the cursor to stay at {x}, {y}", interval=0.1)
 
     def click_settled(self, hwnd):
         """A real click in the middle of the window, after the cursor has settled there, so

@@ -6,6 +6,7 @@ import tempfile
 import time
 
 from . import wine_prefix
+from .checks import E2EError
 from .driver import Driver
 from .processes import die_with_parent, end_process, kill_pids, pids_with_environment
 from .xserver import XServer
@@ -28,22 +29,6 @@ def remove_abandoned_sessions():
             continue  # its owner still runs
         except (OSError, ValueError):
             shutil.rmtree(path, ignore_errors=True)
-
-
-class E2EError(AssertionError):
-    pass
-
-
-def wait_until(condition, timeout, what, interval=0.05):
-    """Polls `condition` until it returns a true value, which it returns; fails after `timeout`."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise E2EError(f"timed out after {timeout:.1f} s waiting for {what}")
-        time.sleep(interval)
 
 
 class Program:
