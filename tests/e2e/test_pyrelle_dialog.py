@@ -31,10 +31,9 @@ def test(session, paths):
     session.screenshot("configure", crop=driver.rect(dialog["hwnd"])["window"])
 
     # Escape is not for this dialog. The click that follows is queued behind it, so the
-    # read-me opening proves the dialog took the Escape and stayed. (Clicks wait for the cursor
-    # to settle: see Driver.place_cursor.)
+    # read-me opening proves the dialog took the Escape and stayed.
     driver.key("Escape", dialog["hwnd"])
-    driver.click_settled(controls[EXPLAIN_ID]["hwnd"])
+    driver.click(controls[EXPLAIN_ID]["hwnd"])
     readme = driver.find("説明", timeout=20)
     text = driver.text(driver.child(readme["hwnd"], control_id=README_ID)["hwnd"])
     expect(text.startswith("Pyrelle 2 花火スクリーンセーバー"), f"read-me begins {text[:40]!r}")
@@ -45,13 +44,13 @@ def test(session, paths):
     driver.wait_gone("説明", timeout=20)
     expect(program.running(), "Escape in the read-me ended the program")
 
-    driver.click_settled(controls[1]["hwnd"])
+    driver.click(controls[1]["hwnd"])
     code = program.wait(timeout=20)
     expect(code == EXIT_OK, f"OK ended the program with {code}")
 
     # No command line at all: the same dialog, without an owner.
     program, dialog, controls = configure_dialog(session, driver, scr)
-    driver.click_settled(controls[1]["hwnd"])
+    driver.click(controls[1]["hwnd"])
     code = program.wait(timeout=20)
     expect(code == EXIT_OK, f"OK ended the program with {code} (empty command line)")
 

@@ -118,7 +118,7 @@ def preview_in_fixture(session, driver, paths, scr):
     # drawing itself is looked at in preview_on_desktop; here the window's life is.
     session.screenshot("preview-in-host", crop=driver.rect(host["hwnd"])["window"])
     driver.key("a", host["hwnd"])
-    driver.click_settled(host["hwnd"])
+    driver.click(host["hwnd"])
     expect(saver.running(), "input ended the preview")
 
     desktop = driver.describe(host["hwnd"])["parent"]

@@ -145,13 +145,6 @@ class Driver:
         self.move(x, y)
         wait_until(settled, timeout, f"the cursor to stay at {x}, {y}", interval=0.1)
 
-    def click_settled(self, hwnd):
-        """A real click in the middle of the window, after the cursor has settled there, so
-        that a late echo of an earlier move cannot take the click elsewhere."""
-        left, top, right, bottom = self.rect(hwnd)["client"]
-        self.place_cursor(left + (right - left) // 2, top + (bottom - top) // 2)
-        return self.click(hwnd)
-
     def post(self, hwnd, message, wparam=0, lparam=0):
         self.request("post", hwnd, message, wparam, lparam)
 
