@@ -14,8 +14,6 @@ const MessageBoxContent kWeekdayIsOver{"weekday is over！", "错误", MessageIc
 const MessageBoxContent kUnreadableDate{"日期无效，请仔细检查！", "错误", MessageIcon::Error};
 const MessageBoxContent kUnreadableTime{"时间无效，请仔细检查！", "错误", MessageIcon::Error};
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 bool AnyBlank(std::initializer_list<std::string_view> texts) {
   for (std::string_view text : texts) {
     if (IsBlank(text)) return true;

@@ -17,7 +17,8 @@ namespace kestrune {
 // The dialog's weekday lists start with Sunday.
 inline constexpr std::array<std::string_view, 7> DialogWeekdayNames = {"星期日", "星期一", "星期二", "星期三",
                                                                        "星期四", "星期五", "星期六"};
-inline constexpr std::array<std::string_view, 4> ActionNames = {"注销", "重启", "待机", "关机"};
+inline constexpr std::array<std::string_view, 4> ActionNames = {ActionLogOff, ActionRestart, ActionStandby,
+                                                                ActionShutDown};
 
 // Index into DialogWeekdayNames of a date's weekday (selected in both lists at start).
 int DialogWeekdayIndex(CalendarDate date);

@@ -3,11 +3,6 @@
 #include "scheduler/core/remaining_time.h"
 
 namespace kestrune {
-namespace {
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-}  // namespace
 
 std::optional<TimeOfDay> CountdownTarget(const TimeFieldTexts& fields) {
   return ParseTimeText(JoinTimeText(fields));

@@ -8,16 +8,21 @@ namespace {
 
 constexpr UINT kGbkCodePage = 936;
 
-std::wstring GbkToWide(std::string_view gbk) {
+// Empty when the bytes are empty or the conversion refuses them.
+std::wstring WideFrom(UINT codePage, DWORD flags, std::string_view bytes) {
   std::wstring wide;
-  if (gbk.empty()) return wide;
-  const int length = static_cast<int>(gbk.size());
-  const int needed = MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, gbk.data(), length, nullptr, 0);
-  if (needed > 0) {
-    wide.resize(static_cast<std::size_t>(needed));
-    MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, gbk.data(), length, wide.data(), needed);
-    return wide;
-  }
+  if (bytes.empty()) return wide;
+  const int length = static_cast<int>(bytes.size());
+  const int needed = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
+  if (needed <= 0) return wide;
+  wide.resize(static_cast<std::size_t>(needed));
+  MultiByteToWideChar(codePage, flags, bytes.data(), length, wide.data(), needed);
+  return wide;
+}
+
+std::wstring GbkToWide(std::string_view gbk) {
+  std::wstring wide = WideFrom(kGbkCodePage, MB_ERR_INVALID_CHARS, gbk);
+  if (!wide.empty() || gbk.empty()) return wide;
   // Damaged bytes: go character by character so each bad byte becomes one U+FFFD.
   std::size_t i = 0;
   while (i < gbk.size()) {
@@ -35,16 +40,6 @@ std::wstring GbkToWide(std::string_view gbk) {
       i += 1;
     }
   }
-  return wide;
-}
-
-std::wstring Utf8ToWide(std::string_view utf8) {
-  std::wstring wide;
-  if (utf8.empty()) return wide;
-  const int length = static_cast<int>(utf8.size());
-  const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-  wide.resize(static_cast<std::size_t>(needed));
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), needed);
   return wide;
 }
 
@@ -70,7 +65,7 @@ std::string GbkCodec::ConvertToUtf8(std::string_view gbk) { return WideTo(CP_UTF
 // No best-fit mapping: a character GBK lacks becomes the default "?" rather than some
 // look-alike, the same as the other platform's converter.
 std::string GbkCodec::ConvertToGbk(std::string_view utf8) {
-  return WideTo(kGbkCodePage, WC_NO_BEST_FIT_CHARS, Utf8ToWide(utf8));
+  return WideTo(kGbkCodePage, WC_NO_BEST_FIT_CHARS, WideFrom(CP_UTF8, 0, utf8));
 }
 
 }  // namespace kestrune

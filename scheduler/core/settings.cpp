@@ -37,6 +37,17 @@ IdleConfig IdleConfigFrom(const SettingsRecords& records, const std::filesystem:
   return idle;
 }
 
+// A load and a save hand the main window the same things, taken from the records.
+AppliedSettings AppliedFrom(SettingsForm form, const SettingsRecords& records,
+                            const std::filesystem::path& programFolder) {
+  AppliedSettings applied;
+  applied.form = std::move(form);
+  applied.closeToTray = records.general.CloseToTray;
+  applied.idle = IdleConfigFrom(records, programFolder);
+  applied.startIdleWatch = records.saverRule.Enabled != 0 || records.actionRule.Enabled != 0;
+  return applied;
+}
+
 void Apply(const GeneralSettings& general, const ProgramLocation& program, SettingsSeams seams) {
   SetAutoStart(general.AutoStart != 0, program, seams.registry);
   SetTopMost(general.TopMost, seams.windows);
@@ -120,18 +131,15 @@ std::int32_t MinutesFromText(std::string_view text) {
 }
 
 AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSeams seams) {
-  AppliedSettings applied;
-  applied.form = FreshForm(program);
+  SettingsForm form = FreshForm(program);
   const std::filesystem::path file = SettingsFilePath(program.folder);
   CreateFileIfMissing(file);
   GbkCodec codec;
   const SettingsRecords records = ParseSettingsFile(ReadFileBytes(file).value_or(std::vector<std::uint8_t>{}), codec);
 
-  SettingsForm& form = applied.form;
   form.closeToTray = records.general.CloseToTray;
   form.topMost = records.general.TopMost;
   form.autoStart = records.general.AutoStart;
-  applied.closeToTray = records.general.CloseToTray;
   Apply(records.general, program, seams);
 
   form.saverEnabled = records.saverRule.Enabled;
@@ -142,9 +150,7 @@ AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSea
   form.actionMinutes = std::to_string(records.actionRule.Minutes);
   if (const int index = IndexOf(form.actionNames, records.actionRule.Name); index >= 0) form.actionIndex = index;
 
-  applied.idle = IdleConfigFrom(records, program.folder);
-  applied.startIdleWatch = records.saverRule.Enabled != 0 || records.actionRule.Enabled != 0;
-  return applied;
+  return AppliedFrom(std::move(form), records, program.folder);
 }
 
 AppliedSettings SaveSettings(const SettingsForm& form, const ProgramLocation& program, SettingsSeams seams) {
@@ -156,13 +162,7 @@ AppliedSettings SaveSettings(const SettingsForm& form, const ProgramLocation& pr
 
   GbkCodec codec;
   ReplaceFileContents(SettingsFilePath(program.folder), SerializeSettingsFile(records, codec));
-
-  AppliedSettings applied;
-  applied.form = form;
-  applied.closeToTray = records.general.CloseToTray;
-  applied.idle = IdleConfigFrom(records, program.folder);
-  applied.startIdleWatch = records.saverRule.Enabled != 0 || records.actionRule.Enabled != 0;
-  return applied;
+  return AppliedFrom(form, records, program.folder);
 }
 
 }  // namespace kestrune

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scheduler/core/settings_file.h"
+#include "scheduler/core/task_record.h"
 
 namespace kestrune {
 
@@ -62,7 +63,8 @@ struct ProgramLocation {
   std::string exeName;           // without ".exe", UTF-8
 };
 
-inline constexpr std::array<std::string_view, 4> IdleActionNames = {"待机", "关机", "注销", "重启"};
+inline constexpr std::array<std::string_view, 4> IdleActionNames = {ActionStandby, ActionShutDown, ActionLogOff,
+                                                                    ActionRestart};
 
 // "Res\屏幕保护" beside the program.
 std::filesystem::path SaverFolder(const std::filesystem::path& programFolder);

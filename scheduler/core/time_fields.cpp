@@ -13,6 +13,8 @@ std::optional<TimeField> FocusAfterKey(TimeField field, std::string_view text, i
   return std::nullopt;
 }
 
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
 long long LeadingNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   constexpr long long kLimit = std::numeric_limits<long long>::max() / 10 - 9;

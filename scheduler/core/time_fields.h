@@ -31,6 +31,9 @@ struct TimeFieldsUpdate {
 // field moves the focus on, and the next field's text is selected in any case.
 TimeFieldsUpdate AfterTimeFieldChange(TimeField changed, TimeFieldTexts texts);
 
+// Empty or only spaces: a field the user has not filled in.
+bool IsBlank(std::string_view text);
+
 // The number a field holds: its leading digits after blanks, 0 when there are none.
 long long LeadingNumber(std::string_view text);
 

@@ -1,11 +1,9 @@
 // Load, save and tick costs of the largest list the old reader could load.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "scheduler/core/task_file.h"
 #include "scheduler/core/tick.h"
+#include "scheduler/tests/temp_folder.h"
 
 namespace kestrune {
 namespace {
@@ -24,23 +22,8 @@ TaskTable FullTable() {
   return table;
 }
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 void BM_GetTasks(benchmark::State& state) {
-  ScratchFolder folder;
+  testing::TempFolder folder;
   const auto file = TaskFilePath(folder.path());
   SaveTasks(file, FullTable(), 1);
   for (auto _ : state) {
@@ -54,7 +37,7 @@ BENCHMARK(BM_GetTasks)->Unit(benchmark::kMillisecond);
 
 // Includes flushing the file to the disk before it replaces the old one.
 void BM_SaveTasks(benchmark::State& state) {
-  ScratchFolder folder;
+  testing::TempFolder folder;
   const auto file = TaskFilePath(folder.path());
   const TaskTable table = FullTable();
   for (auto _ : state) benchmark::DoNotOptimize(SaveTasks(file, table, 1));

@@ -1,7 +1,6 @@
 #pragma once
-// Test doubles of the scheduler's seams and a scratch folder.
+// Test doubles of the scheduler's seams, and the scratch folder.
 #include <gmock/gmock.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <ostream>
@@ -11,6 +10,7 @@
 #include "scheduler/core/scheduler_effects.h"
 #include "scheduler/core/settings.h"
 #include "scheduler/core/task_record.h"
+#include "scheduler/tests/temp_folder.h"
 
 namespace kestrune {
 
@@ -51,26 +51,6 @@ class MockRegistry : public Registry {
 class MockWindowOrder : public WindowOrder {
  public:
   MOCK_METHOD(void, SetTopMost, (SchedulerWindow window, bool topMost), (override));
-};
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace kestrune::testing
