@@ -55,20 +55,12 @@ class Director {
 
   bool outline() const { return scene_.mode == FlockMode::Outline; }
 
-  Vec3 colourDraw() const {
-    Vec3 c;
-    c.x = randomRange(0.1f, 0.8f) * scene_.colourScale.x;
-    c.y = randomRange(0.1f, 0.8f) * scene_.colourScale.y;
-    c.z = randomRange(0.1f, 0.8f) * scene_.colourScale.z;
-    return c;
-  }
-
   void setFlockColour(const Vec3& colour) {
     for (FlockMember& m : scene_.members) m.colour = colour;
   }
 
   void drawIndividualColours() {
-    for (FlockMember& m : scene_.members) m.colour = colourDraw();
+    for (FlockMember& m : scene_.members) m.colour = randomColour(scene_.colourScale);
   }
 
   void setFlockRadius(float r) {
@@ -81,7 +73,7 @@ class Director {
       state_.timers.fill(static_cast<float>(scene_.now));
     }
     if (fires(DirectorEvent::OutlinePass)) startOutlinePass(scene_);
-    if (fires(DirectorEvent::FlockColour)) setFlockColour(colourDraw());
+    if (fires(DirectorEvent::FlockColour)) setFlockColour(randomColour(scene_.colourScale));
     if (fires(DirectorEvent::IndividualColours)) drawIndividualColours();
     colourStorm();
     hueCycle();
@@ -137,13 +129,7 @@ class Director {
       state_.jitter = false;
       restart(DirectorEvent::Jitter);
     }
-    for (FlockMember& m : scene_.members) {
-      Vec3 v;
-      v.x = randomSigned(5.0f) * scene_.agitation;
-      v.y = randomSigned(5.0f) * scene_.agitation;
-      v.z = randomSigned(5.0f) * scene_.agitation;
-      m.velocity += v;
-    }
+    for (FlockMember& m : scene_.members) m.velocity += randomSignedPoint(5.0f) * scene_.agitation;
   }
 
   void radiusShimmer() {
@@ -163,16 +149,10 @@ class Director {
     if (pattern == 0) {
       for (FlockMember& m : scene_.members) m.drift = {};
     } else if (pattern == 1) {
-      Vec3 d;
-      d.x = randomSigned(1.5f);
-      d.y = randomSigned(1.5f);
-      d.z = randomSigned(1.5f);
+      const Vec3 d = randomSignedPoint(1.5f);
       for (FlockMember& m : scene_.members) m.drift = d;
     } else {
-      Vec3 q;
-      q.x = randomSigned(100.0f);
-      q.y = randomSigned(100.0f);
-      q.z = randomSigned(100.0f);
+      const Vec3 q = randomSignedPoint(100.0f);
       const float s = randomSigned(1.5f);
       const bool towards = pattern <= 4;
       for (FlockMember& m : scene_.members) {
@@ -189,10 +169,7 @@ class Director {
   }
 
   void push() {
-    Vec3 v;
-    v.x = randomSigned(25.0f) * scene_.agitation;
-    v.y = randomSigned(25.0f) * scene_.agitation;
-    v.z = randomSigned(25.0f) * scene_.agitation;
+    const Vec3 v = randomSignedPoint(25.0f) * scene_.agitation;
     for (FlockMember& m : scene_.members) m.velocity += v;
   }
 
@@ -226,16 +203,11 @@ class Director {
   void resizeFlock() {
     scene_.activeBirds = static_cast<int>(
         randomRange(static_cast<float>(scene_.minBirds), static_cast<float>(scene_.maxBirds)));
-    Vec3 q;
-    q.x = randomCoordinate(500.0f);
-    q.y = randomCoordinate(500.0f);
-    q.z = randomCoordinate(500.0f);
+    const Vec3 q = randomCoordinatePoint(500.0f);
     for (int i = std::max(scene_.activeBirds, 0); i < MemberCapacity; ++i) {
       FlockMember& m = scene_.members[index(i)];
       m.position = q;
-      m.velocity.x = randomSigned(1.0f);
-      m.velocity.y = randomSigned(1.0f);
-      m.velocity.z = randomSigned(1.0f);
+      m.velocity = randomSignedPoint(1.0f);
       collapseTrail(m, q);
     }
   }
@@ -305,11 +277,7 @@ void startOutlinePass(FlockScene& scene) {
   for (int b = 0; b < scene.activeBirds; ++b) {
     FlockMember& m = scene.members[index(b)];
     m.radius = 10.0f;
-    Vec3 d;
-    d.x = randomSigned(1.0f);
-    d.y = randomSigned(1.0f);
-    d.z = randomSigned(1.0f);
-    m.drift = normalise(d) * 0.2f;
+    m.drift = normalise(randomSignedPoint(1.0f)) * 0.2f;
   }
 }
 

@@ -23,4 +23,28 @@ float randomSigned(float x) {
 
 float randomCoordinate(float extent) { return (unitDraw() - 0.5f) * 2.0f * extent; }
 
+Vec3 randomSignedPoint(float extent) {
+  Vec3 p;
+  p.x = randomSigned(extent);
+  p.y = randomSigned(extent);
+  p.z = randomSigned(extent);
+  return p;
+}
+
+Vec3 randomCoordinatePoint(float extent) {
+  Vec3 p;
+  p.x = randomCoordinate(extent);
+  p.y = randomCoordinate(extent);
+  p.z = randomCoordinate(extent);
+  return p;
+}
+
+Vec3 randomColour(const Vec3& scale) {
+  Vec3 c;
+  c.x = randomRange(0.1f, 0.8f) * scale.x;
+  c.y = randomRange(0.1f, 0.8f) * scale.y;
+  c.z = randomRange(0.1f, 0.8f) * scale.z;
+  return c;
+}
+
 }  // namespace corvane

@@ -14,27 +14,8 @@ namespace {
 
 std::size_t index(int i) { return static_cast<std::size_t>(i); }
 
-Vec3 randomSignedPoint(float extent) {
-  Vec3 p;
-  p.x = randomSigned(extent);
-  p.y = randomSigned(extent);
-  p.z = randomSigned(extent);
-  return p;
-}
-
-Vec3 randomCoordinatePoint(float extent) {
-  Vec3 p;
-  p.x = randomCoordinate(extent);
-  p.y = randomCoordinate(extent);
-  p.z = randomCoordinate(extent);
-  return p;
-}
-
 void initialiseMembers(FlockScene& scene) {
-  Vec3 colour;
-  colour.x = randomRange(0.1f, 0.8f) * scene.colourScale.x;
-  colour.y = randomRange(0.1f, 0.8f) * scene.colourScale.y;
-  colour.z = randomRange(0.1f, 0.8f) * scene.colourScale.z;
+  const Vec3 colour = randomColour(scene.colourScale);
 
   scene.agitation = 0.7f;
   scene.attractorSpeedScale = 1.0f;
