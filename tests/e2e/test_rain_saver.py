@@ -58,8 +58,12 @@ def test(session, paths):
         window = driver.find(f"Desktop Window {number}", timeout=30)
         expect(driver.rect(window["hwnd"])["window"] == list(rect), f"window {number} at the wrong place")
     driver.place_cursor(1000, 740)
-    desktop = wait_until(lambda: (lambda p: p if not star_pixels(p) else None)(session.pixels()), 10,
-                         "a desktop without star colours")
+
+    def desktop_without_stars():
+        pixels = session.pixels()
+        return None if star_pixels(pixels) else pixels
+
+    desktop = wait_until(desktop_without_stars, 10, "a desktop without star colours")
     session.screenshot("desktop")
 
     # Without the dialog there is nothing to configure.
