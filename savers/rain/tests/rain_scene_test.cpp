@@ -118,6 +118,20 @@ TEST(RainScene, StarsFallOverTheDesktopAndRestInTheSnapshot) {
     EXPECT_LT(differing, 2000L * 40);
 }
 
+TEST(RainScene, TheSameSeedGivesTheSameScene) {
+    const auto run = [](std::uint32_t seed) {
+        Platform platform;
+        SetCounts(platform.registry, "1500");
+        Scene scene;
+        StartScene(scene, platform.sources(seed));
+        for (int frame = 0; frame < 300; ++frame) RenderFrame(scene, platform.window, platform.backBuffers);
+        return platform.window.pixels();
+    };
+    const auto first = run(1234);
+    EXPECT_EQ(run(1234), first);
+    EXPECT_NE(run(1235), first);
+}
+
 TEST(RainScene, TheLastRowIsOutsideTheUpdateRectangle) {
     Platform setup;
     SetCounts(setup.registry, "1");
