@@ -159,6 +159,43 @@ TEST(UpdateStar, RestsOnATwigOnlyWhereItStepsOffATwigPixel) {
     EXPECT_EQ(field.map.at(10, 9), CELL_STAR);
 }
 
+TEST(UpdateStar, TheFirstRuleThatAppliesDecides) {
+    // A seed whose first draw makes r = 0, so every chance of 1 or more comes true.
+    std::uint32_t seed = 0;
+    for (;; ++seed) {
+        runtime::srand(seed);
+        if (runtime::rand() * 100 / 32767 == 0) break;
+    }
+    enum class Outcome { FallsOn, Slides, Rests };
+    const struct {
+        std::int32_t previous, cell;
+        StarChances chances;
+        Outcome outcome;
+    } cases[] = {
+        {CELL_EMPTY, CELL_STAR, {1, 0, 0, 0}, Outcome::FallsOn},   // (1 + 0) / 2 is 0
+        {CELL_EMPTY, CELL_STAR, {1, 1, 0, 0}, Outcome::Slides},
+        {CELL_STAR, CELL_STAR, {0, 2, 0, 0}, Outcome::Slides},     // a pile comes before "same ground"
+        {CELL_BRANCH, CELL_WINDOW, {0, 100, 0, 0}, Outcome::FallsOn},  // stepping off a twig is a twig matter
+        {CELL_NEEDLE, CELL_WINDOW, {1, 0, 0, 0}, Outcome::Rests},
+        {CELL_STEM, CELL_EMPTY, {1, 0, 0, 0}, Outcome::Rests},
+        {CELL_LOGO, CELL_LOGO, {100, 100, 0, 0}, Outcome::FallsOn},
+        {CELL_SNOW, CELL_WINDOW, {100, 100, 0, 100}, Outcome::FallsOn},
+        {CELL_WINDOW, CELL_LOGO, {0, 100, 0, 0}, Outcome::FallsOn},
+        {CELL_WINDOW, CELL_LOGO, {0, 0, 0, 1}, Outcome::Rests},
+        {CELL_WINDOW, CELL_EMPTY, {0, 1, 0, 0}, Outcome::Rests},
+    };
+    for (const auto& c : cases) {
+        runtime::srand(seed);
+        Field field;
+        field.map.set(10, 7, c.previous);
+        field.map.set(10, 10, c.cell);
+        Star star = FallingStar(10, 7, 0, 3);
+        field.step(star, c.chances);
+        const Outcome outcome = star.settled ? Outcome::Rests : star.x == 11 ? Outcome::Slides : Outcome::FallsOn;
+        EXPECT_EQ(outcome, c.outcome) << "from " << c.previous << " onto " << c.cell;
+    }
+}
+
 TEST(UpdateStar, RestingOnTheLogoUncoversItsCell) {
     runtime::srand(7);
     Field field;
@@ -237,6 +274,41 @@ TEST(UpdateStar, NewStarsStartAtTheTopAboutOnceInAHundredFrames) {
     }
     EXPECT_NEAR(started, 200, 60);
     EXPECT_NEAR(silver, started / 2, started / 4);
+}
+
+TEST(UpdateStar, ANewStarTakesItsDrawsInOrder) {
+    // A seed whose third draw lets the star start, away from the side edges.
+    std::uint32_t seed = 0;
+    for (;; ++seed) {
+        runtime::srand(seed);
+        const int sx = runtime::rand() * W / 32767;
+        runtime::rand();
+        if (runtime::rand() * 100 / 32767 >= 99 && sx >= 2 && sx < W - 2) break;
+    }
+    runtime::srand(seed);
+    int draws[11];
+    for (int& draw : draws) draw = runtime::rand();
+
+    runtime::srand(seed);
+    Field field;
+    Star star;
+    field.step(star, {10, 30, 50, 3});
+    ASSERT_TRUE(star.alive);
+    const int dx = draws[3] * 4 / 32767 - 2;
+    const int dy = draws[4] * 6 / 32767 + 1;
+    EXPECT_EQ(star.x, draws[0] * W / 32767 + dx);
+    EXPECT_EQ(star.y, draws[1] * 10 / 32767 + dy);
+    EXPECT_EQ(star.dx, dx);
+    EXPECT_EQ(star.dy, dy);
+    // Drawn once since: the phase has taken one step.
+    const float step = static_cast<float>(draws[6] * (0.1 / 32767) + 0.1);
+    EXPECT_FLOAT_EQ(star.phaseStep, step);
+    EXPECT_FLOAT_EQ(star.phase, static_cast<float>(draws[5] * Period * (1.0 / 32767)) + step);
+    EXPECT_EQ(star.size, draws[7] * 4 / 32767 + 2);
+    EXPECT_EQ(star.silver, draws[8] * 100 / 32767 < 50);
+    EXPECT_FALSE(star.settled);
+    // The falling star then takes one draw for its landing test, and no more.
+    EXPECT_EQ(runtime::rand(), draws[10]);
 }
 
 TEST(DrawStar, ColourFollowsTheTwinkle) {
