@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     rain::ListedWindows windows(std::move(topFirst));
     rain::PictureDesktop desktop(std::move(picture), {0, 0, width, height});
     rain::Scene scene;
-    rain::StartScene(scene, {options.registry, desktop, windows, options.seed});
+    rain::StartScene(scene, {options.registry, desktop, windows, rain::FixedSeed(options.seed)});
 
     savers::RasterCanvas screen(width, height);
     rain::RasterBackBuffers backBuffers;

@@ -19,7 +19,7 @@ void StartScene(Scene& scene, const SceneSources& sources) {
     scene.map = BuildSurfaceMap(width, height, sources.windows);
     if (scene.settings.logo != 0) StampLogo(scene.map, scene.rect);
 
-    runtime::srand(sources.seed);
+    runtime::srand(sources.seed());
     scene.windPhase = 0.0;
 }
 

@@ -15,6 +15,7 @@
 #include "savers/rain/core/surface_map.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,9 +52,15 @@ struct SceneSources {
     SettingsRegistry& registry;
     DesktopSource& desktop;
     WindowList& windows;
-    // The generator's seed, SceneSeed of the local time on Windows.
-    std::uint32_t seed = 0;
+    // The generator's seed, asked for when the scene seeds, after the capture and the map: on
+    // Windows SceneSeed of the local time at that moment.
+    std::function<std::uint32_t()> seed;
 };
+
+// A seed that does not depend on the time, for the tests and the tools.
+inline std::function<std::uint32_t()> FixedSeed(std::uint32_t seed) {
+    return [seed] { return seed; };
+}
 
 struct Scene {
     savers::Rect rect;  // the desktop's client rectangle at start

@@ -31,7 +31,7 @@ struct RunningScene {
         registry.put("Tannen", "0");
         registry.put("Kerzen", "0");
         registry.put("Flocken", "0");
-        rain::StartScene(scene, {registry, desktop, windows, 1234});
+        rain::StartScene(scene, {registry, desktop, windows, rain::FixedSeed(1234)});
         for (int frame = 0; frame < 600; ++frame) rain::RenderFrame(scene, screen, backBuffers);
     }
 };

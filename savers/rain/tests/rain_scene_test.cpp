@@ -30,7 +30,7 @@ struct Platform {
     RasterBackBuffers backBuffers;
     savers::RasterCanvas window{W, H};
 
-    SceneSources sources(std::uint32_t seed = 1) { return {registry, desktop, windows, seed}; }
+    SceneSources sources(std::uint32_t seed = 1) { return {registry, desktop, windows, FixedSeed(seed)}; }
 };
 
 void SetCounts(MemoryRegistry& registry, const char* stars) {
@@ -59,6 +59,26 @@ TEST(RainScene, StartSceneReadsTheSettingsFreezesTheDesktopAndSeeds) {
 
     const int first = runtime::rand();
     runtime::srand(4242);
+    EXPECT_EQ(first, runtime::rand());
+}
+
+TEST(RainScene, TheSeedIsTakenOnceTheDesktopIsFrozenAndTheMapBuilt) {
+    // On Windows the seed is the local time, so when it is taken decides which seed it is.
+    Platform setup;
+    Scene scene;
+    int asked = 0;
+    SceneSources sources = setup.sources();
+    sources.seed = [&] {
+        ++asked;
+        EXPECT_TRUE(scene.snapshot);
+        EXPECT_EQ(scene.map.at(40, 60), CELL_WINDOW);
+        EXPECT_GT(std::count(scene.map.cells().begin(), scene.map.cells().end(), CELL_LOGO), 0);
+        return 9u;
+    };
+    StartScene(scene, sources);
+    EXPECT_EQ(asked, 1);
+    const int first = runtime::rand();
+    runtime::srand(9);
     EXPECT_EQ(first, runtime::rand());
 }
 
@@ -153,7 +173,7 @@ TEST(RainScene, WithoutASnapshotFramesDrawNothingAndNothingMoves) {
     SetCounts(setup.registry, "1000");
     PictureDesktop blind(nullptr, {0, 0, W, H});
     Scene scene;
-    StartScene(scene, {setup.registry, blind, setup.windows, 5});
+    StartScene(scene, {setup.registry, blind, setup.windows, FixedSeed(5)});
     EXPECT_EQ(scene.map.at(40, 60), CELL_WINDOW);  // the map is built all the same
     for (int frame = 0; frame < 10; ++frame) RenderFrame(scene, setup.window, setup.backBuffers);
     const int afterFrames = runtime::rand();  // no star drew a number

@@ -30,7 +30,7 @@ void OnCreate(HWND window) {
     rain::WindowsRegistry registry;
     rain::WindowsDesktop desktop;
     rain::WindowsZOrder windows;
-    rain::StartScene(g_scene, {registry, desktop, windows, SeedOfNow()});
+    rain::StartScene(g_scene, {registry, desktop, windows, SeedOfNow});
     SetTimer(window, FrameTimer, 1, nullptr);
 }
 
