@@ -30,12 +30,12 @@ GdiCanvas::GdiCanvas(std::unique_ptr<OwnedBitmap> owned, int width, int height)
 
 GdiCanvas::~GdiCanvas() = default;
 
-std::unique_ptr<GdiCanvas> GdiCanvas::createBitmap(HDC compatibleWith, int width, int height) {
+std::unique_ptr<GdiCanvas> GdiCanvas::createBitmap(HDC compatibleWith, int width, int height, BitmapStart start) {
     if (width <= 0 || height <= 0) return nullptr;
     auto owned = std::make_unique<OwnedBitmap>(compatibleWith, width, height);
     if (!owned->bitmap || !owned->dc) return nullptr;
     std::unique_ptr<GdiCanvas> canvas(new GdiCanvas(std::move(owned), width, height));
-    canvas->fillRect({0, 0, width, height}, Black);
+    if (start == BitmapStart::Cleared) canvas->fillRect({0, 0, width, height}, Black);
     return canvas;
 }
 

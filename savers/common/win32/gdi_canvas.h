@@ -8,6 +8,13 @@
 
 namespace savers {
 
+// What a new bitmap canvas holds before anything is drawn.
+enum class BitmapStart {
+    Cleared,  // black
+    // Whatever CreateCompatibleBitmap gives: for a canvas that is copied over whole at once.
+    Undefined,
+};
+
 class GdiCanvas final : public Canvas {
 public:
     // Draws on a device context that someone else owns (a window's, from GetDC), whose
@@ -15,8 +22,9 @@ public:
     GdiCanvas(HDC dc, int width, int height);
 
     // A bitmap of its own in a memory device context compatible with `compatibleWith`, black
-    // at first; null when GDI cannot make one.
-    static std::unique_ptr<GdiCanvas> createBitmap(HDC compatibleWith, int width, int height);
+    // at first unless told otherwise; null when GDI cannot make one.
+    static std::unique_ptr<GdiCanvas> createBitmap(HDC compatibleWith, int width, int height,
+                                                   BitmapStart start = BitmapStart::Cleared);
 
     ~GdiCanvas() override;
 

@@ -1,0 +1,136 @@
+#include "savers/rain/core/falling_stars.h"
+
+#include "savers/common/runtime_random.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace rain {
+namespace {
+
+bool Inside(const savers::Rect& area, int x, int y) {
+    return area.left <= x && x < area.right && area.top <= y && y < area.bottom;
+}
+
+// The map cell under (x, y) when it lies in the update rectangle, else CELL_EMPTY.
+std::int32_t CellIn(const savers::Rect& area, const SurfaceMap& map, int x, int y) {
+    return Inside(area, x, y) ? map.at(x, y) : CELL_EMPTY;
+}
+
+bool IsTwigCell(std::int32_t cell) { return cell == CELL_BRANCH || cell == CELL_STEM || cell == CELL_NEEDLE; }
+
+// A slot that is empty starts a star about once in a hundred frames. The position is drawn
+// before the decision, so every attempt costs three draws.
+void TrySpawn(Star& star, const savers::Rect& area, int silverShare) {
+    const int sx = scaledRand(area.right - area.left);
+    const int sy = scaledRand(10);
+    if (scaledRand(100) < 99) return;
+    star.x = sx;
+    star.y = sy;
+    star.colour = {255, 255, 0};
+    star.dx = scaledRand(4) - 2;
+    star.dy = scaledRand(6) + 1;
+    star.phase = static_cast<float>(runtime::rand() * star.period * (1.0 / 32767));
+    star.phaseStep = static_cast<float>(runtime::rand() * (0.1 / 32767) + 0.1);
+    star.age = 0;
+    star.settled = false;
+    star.size = scaledRand(4) + 2;
+    star.alive = true;
+    star.silver = scaledRand(100) < silverShare;
+}
+
+// Comes to rest at the previous position: painted there for good, the twinkling star one pixel
+// above it. A star resting on a logo cell uncovers it, so no later star rests on that pixel.
+void Settle(Star& star, const savers::Rect& area, SurfaceMap& map, savers::Canvas& snapshot) {
+    const int lx = star.x - star.dx;
+    const int ly = star.y - star.dy;
+    DrawStar(star, snapshot, lx, ly);
+    if (Inside(area, lx, ly - 1)) map.set(lx, ly - 1, map.at(lx, ly - 1) == CELL_LOGO ? CELL_EMPTY : CELL_STAR);
+    star.dx = 0;
+    star.dy = 0;
+    star.x = lx;
+    star.y = ly - 1;
+    star.settled = true;
+}
+
+// Met the top of a resting star: slides off to a free side and falls on, or rests where it was.
+void Pile(Star& star, const savers::Rect& area, SurfaceMap& map, savers::Canvas& snapshot) {
+    const int lx = star.x - star.dx;
+    const int ly = star.y - star.dy;
+    for (const int side : {+1, -1}) {
+        if (Inside(area, star.x + side, star.y) && map.at(star.x + side, star.y) != CELL_STAR) {
+            star.x += side;
+            star.y -= 1;
+            star.dx = 0;
+            star.dy = 1;
+            return;
+        }
+    }
+    DrawStar(star, snapshot, lx, ly);
+    if (Inside(area, star.x, star.y - 1)) map.set(star.x, star.y - 1, CELL_STAR);
+    star.dx = 0;
+    star.dy = 0;
+    star.x = lx;
+    star.y = ly;
+    star.settled = true;
+}
+
+}  // namespace
+
+void DrawStar(Star& star, savers::Canvas& canvas, int cx, int cy) {
+    const double s = std::sin(star.phase);
+    const int v = 150 + std::abs(static_cast<int>(105 * s));
+    star.colour = star.silver ? savers::Colour{static_cast<std::uint8_t>(v - 40), static_cast<std::uint8_t>(v - 40),
+                                               static_cast<std::uint8_t>(v - 20)}
+                              : savers::Colour{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v - 40), 80};
+    star.phase = star.phase + star.phaseStep;
+    if (star.phase > star.period) star.phase = static_cast<float>(star.phase - star.period);
+
+    // The vertical arms swing with the sine: they swap sides when it turns negative, and the
+    // star is a horizontal dash where it passes zero.
+    const int size = star.size;
+    const int a = static_cast<int>((size + 1) * s);
+    const int b = static_cast<int>((size + 2) * s);
+    const savers::Pen pen{star.colour, 1};
+    canvas.line({cx, cy - a}, {cx, cy + b}, pen);
+    canvas.line({cx - size - 1, cy}, {cx + size + 2, cy}, pen);
+    canvas.line({cx - size - 1, cy - a}, {cx + size + 2, cy + b}, pen);
+    canvas.line({cx + size + 1, cy - a}, {cx - size - 2, cy + b}, pen);
+}
+
+void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area, SurfaceMap& map,
+                savers::Canvas& snapshot, const StarChances& chances) {
+    if (!star.alive) {
+        TrySpawn(star, area, chances.silver);
+        if (!star.alive) return;
+    }
+    if (star.settled) {
+        ++star.age;
+        if (star.age > StarTwinkleFrames) star.alive = false;  // drawn once more all the same
+    }
+    DrawStar(star, backBuffer, star.x, star.y);
+    if (star.settled) return;
+
+    const std::int32_t previous = CellIn(area, map, star.x, star.y);
+    star.x += star.dx;
+    star.y += star.dy;
+    const int r = scaledRand(100);
+    if (Inside(area, star.x, star.y)) {
+        const std::int32_t cell = map.at(star.x, star.y);
+        if (cell == CELL_STAR && r < (chances.twig + chances.window) / 2) {
+            Pile(star, area, map, snapshot);
+        } else if (cell == CELL_LOGO && r < chances.logo) {
+            Settle(star, area, map, snapshot);
+        } else if (cell == previous) {
+            // still over the same kind of ground
+        } else if (IsTwigCell(previous)) {
+            // It rests on a twig where it steps off it: a fast star can skip a thin twig.
+            if (r < chances.twig) Settle(star, area, map, snapshot);
+        } else if ((previous == CELL_EMPTY && cell == CELL_WINDOW) || (previous == CELL_WINDOW && cell == CELL_EMPTY)) {
+            if (r < chances.window) Settle(star, area, map, snapshot);
+        }
+    }
+    if (!Inside(area, star.x, star.y)) star.alive = false;
+}
+
+}  // namespace rain

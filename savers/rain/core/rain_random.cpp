@@ -1,0 +1,40 @@
+#include "savers/rain/core/rain_random.h"
+
+#include "savers/common/runtime_random.h"
+
+#include <cmath>
+
+namespace rain {
+
+// 64-bit products: the saver's 32-bit ones only overflow for sizes no screen has.
+int scaledRand(int n) {
+    return static_cast<int>(static_cast<std::int64_t>(runtime::rand()) * n / runtime::RandMax);
+}
+
+int signedRand(int a) {
+    return static_cast<int>(static_cast<std::int64_t>(runtime::rand()) * 2 * a / runtime::RandMax) - a;
+}
+
+float spreadRand(float p, float b) {
+    const float t = p * std::fabs(b) * 0.02f;
+    return static_cast<float>(runtime::rand()) * t / static_cast<float>(runtime::RandMax) - 0.5f * t;
+}
+
+std::uint32_t SceneSeed(int second, int minute, int dayOfMonth) {
+    return static_cast<std::uint32_t>(second) * static_cast<std::uint32_t>(minute) *
+           static_cast<std::uint32_t>(dayOfMonth);
+}
+
+float dist(Vec2 a, Vec2 b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+Vec2 rotate(Vec2 v, double theta) {
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c)};
+}
+
+}  // namespace rain

@@ -1,0 +1,49 @@
+#include "savers/rain/core/rain_scene.h"
+
+#include "savers/common/runtime_random.h"
+
+#include <algorithm>
+
+namespace rain {
+
+void StartScene(Scene& scene, const SceneSources& sources) {
+    LoadSettings(sources.registry, scene.settings);
+    scene.snapshot = sources.desktop.capture();
+    scene.rect = sources.desktop.clientRect();
+    const int width = scene.rect.width();
+    const int height = scene.rect.height();
+
+    // Twig records draw their tint when they are made, before the generator is seeded below.
+    scene.stars.assign(static_cast<std::size_t>(std::max(scene.settings.starCount, 0)), Star{});
+
+    scene.map = BuildSurfaceMap(width, height, sources.windows);
+    if (scene.settings.logo != 0) StampLogo(scene.map, scene.rect);
+
+    runtime::srand(sources.seed());
+    scene.windPhase = 0.0;
+}
+
+void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuffers) {
+    if (!scene.snapshot) return;
+    savers::Canvas& snapshot = *scene.snapshot;
+    const std::unique_ptr<savers::Canvas> backBuffer = backBuffers.make(scene.rect.width(), scene.rect.height());
+    if (!backBuffer) return;
+    backBuffer->copyFrom(snapshot);
+
+    // Stars, twigs and candles never touch the screen's last row while they move.
+    savers::Rect area = scene.rect;
+    area.bottom -= 1;
+
+    const StarChances chances{scene.settings.twigChance, scene.settings.windowChance, scene.settings.silverShare, 3};
+    for (Star& star : scene.stars) UpdateStar(star, *backBuffer, area, scene.map, snapshot, chances);
+
+    window.copyFrom(*backBuffer);
+}
+
+void EndScene(Scene& scene) {
+    scene.snapshot.reset();
+    scene.stars = {};
+    scene.map = SurfaceMap();
+}
+
+}  // namespace rain

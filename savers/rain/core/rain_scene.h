@@ -1,0 +1,86 @@
+#pragma once
+// The winter scene and its frame loop. The front end calls, from the saver window:
+//
+//   WM_CREATE:          StartScene(scene, sources), then SetTimer(window, 1, 1 ms)
+//   WM_TIMER, WM_PAINT: RenderFrame(scene, window canvas, back buffers)
+//   WM_DESTROY:         EndScene(scene), KillTimer(window, 1)
+//
+// Everything that settles is painted into the snapshot of the desktop, so the scene builds up
+// for as long as the saver runs; what moves is drawn into a back buffer made for each frame
+// from the snapshot, which is then copied to the window.
+
+#include "savers/common/canvas.h"
+#include "savers/rain/core/falling_stars.h"
+#include "savers/rain/core/rain_settings.h"
+#include "savers/rain/core/surface_map.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rain {
+
+// The frozen desktop: its picture (CaptureDesktop) and its client rectangle.
+class DesktopSource {
+public:
+    DesktopSource() = default;
+    DesktopSource(const DesktopSource&) = delete;
+    DesktopSource& operator=(const DesktopSource&) = delete;
+    virtual ~DesktopSource() = default;
+
+    // GetClientRect of the desktop window: left and top are 0.
+    virtual savers::Rect clientRect() = 0;
+    // A copy of the desktop as it is now, W x H; null when none can be had.
+    virtual std::unique_ptr<savers::Canvas> capture() = 0;
+};
+
+// Makes the back buffer of each frame, compatible with the window's canvas.
+class BackBufferMaker {
+public:
+    BackBufferMaker() = default;
+    BackBufferMaker(const BackBufferMaker&) = delete;
+    BackBufferMaker& operator=(const BackBufferMaker&) = delete;
+    virtual ~BackBufferMaker() = default;
+
+    // A canvas of width x height whose first contents do not matter; null when none can be had.
+    virtual std::unique_ptr<savers::Canvas> make(int width, int height) = 0;
+};
+
+// What StartScene reads from the platform.
+struct SceneSources {
+    SettingsRegistry& registry;
+    DesktopSource& desktop;
+    WindowList& windows;
+    // The generator's seed, asked for when the scene seeds, after the capture and the map: on
+    // Windows SceneSeed of the local time at that moment.
+    std::function<std::uint32_t()> seed;
+};
+
+// A seed that does not depend on the time, for the tests and the tools.
+inline std::function<std::uint32_t()> FixedSeed(std::uint32_t seed) {
+    return [seed] { return seed; };
+}
+
+struct Scene {
+    savers::Rect rect;  // the desktop's client rectangle at start
+    SceneSettings settings;
+    std::unique_ptr<savers::Canvas> snapshot;  // the desktop plus everything that settled
+    SurfaceMap map;
+    std::vector<Star> stars;  // "Sterne" slots, made once at start
+    double windPhase = 0.0;
+};
+
+// Reads the settings, freezes the desktop, makes the element slots, builds the surface map
+// (with the logo when "Logo" is nonzero) and seeds the generator, in that order.
+void StartScene(Scene& scene, const SceneSources& sources);
+
+// One frame: every element moves once against the screen less its last row, drawn over the
+// snapshot in a new back buffer, which is then copied to `window`. Without a snapshot (the
+// capture failed) or a back buffer the frame draws nothing and nothing moves.
+void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuffers);
+
+// Frees the snapshot, the map and the element slots; later frames draw nothing.
+void EndScene(Scene& scene);
+
+}  // namespace rain

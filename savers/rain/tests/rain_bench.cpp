@@ -1,0 +1,66 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "savers/common/raster_canvas.h"
+#include "savers/rain/core/listed_windows.h"
+#include "savers/rain/core/memory_registry.h"
+#include "savers/rain/core/raster_frames.h"
+#include "savers/rain/core/rain_scene.h"
+
+namespace {
+
+constexpr int Width = 1920;
+constexpr int Height = 1080;
+
+// A desktop with a few windows, stars only, run until the star slots are in their steady mix of
+// waiting, falling and resting stars (a slot starts about once in 100 frames and a star lives
+// for a few hundred), with stars piled on the windows.
+struct RunningScene {
+    rain::MemoryRegistry registry;
+    rain::ListedWindows windows{{{{300, 200, 900, 700}}, {{1000, 400, 1700, 900}}, {{100, 600, 700, 1000}}}};
+    rain::PictureDesktop desktop;
+    rain::RasterBackBuffers backBuffers;
+    savers::RasterCanvas screen{Width, Height};
+    rain::Scene scene;
+
+    explicit RunningScene(int stars)
+        : desktop(std::make_shared<savers::RasterCanvas>(Width, Height), {0, 0, Width, Height}) {
+        registry.put("Sterne", std::to_string(stars));
+        registry.put("Tannentreffer", "10");
+        registry.put("Tannen", "0");
+        registry.put("Kerzen", "0");
+        registry.put("Flocken", "0");
+        rain::StartScene(scene, {registry, desktop, windows, rain::FixedSeed(1234)});
+        for (int frame = 0; frame < 600; ++frame) rain::RenderFrame(scene, screen, backBuffers);
+    }
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    RunningScene running(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rain::RenderFrame(running.scene, running.screen, running.backBuffers);
+        benchmark::ClobberMemory();
+    }
+    int alive = 0;
+    for (const rain::Star& star : running.scene.stars) alive += star.alive ? 1 : 0;
+    state.counters["stars_alive"] = alive;
+}
+BENCHMARK(BM_RenderFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The floor of every frame: a new back buffer, the snapshot copied into it and it copied to the
+// window.
+void BM_FullFrameCopies(benchmark::State& state) {
+    savers::RasterCanvas snapshot(Width, Height);
+    savers::RasterCanvas screen(Width, Height);
+    rain::RasterBackBuffers backBuffers;
+    for (auto _ : state) {
+        const auto backBuffer = backBuffers.make(Width, Height);
+        backBuffer->copyFrom(snapshot);
+        screen.copyFrom(*backBuffer);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FullFrameCopies)->Unit(benchmark::kMillisecond);
+
+}  // namespace

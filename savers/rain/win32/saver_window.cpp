@@ -1,0 +1,78 @@
+// The winter scene's saver window: the scene starts when the window is created, a 1 ms timer
+// and every paint request render one frame, and the scene ends with the window.
+#include "savers/common/win32/gdi_canvas.h"
+#include "savers/host/win32/screen_saver.h"
+#include "savers/rain/core/rain_random.h"
+#include "savers/rain/core/rain_scene.h"
+#include "savers/rain/win32/windows_desktop.h"
+#include "savers/rain/win32/windows_registry.h"
+
+const savers::host::HostSettings ScreenSaverHostSettings{
+    savers::host::FullScreenArea::VirtualDesktop,
+    savers::host::SystemNotices::CloseSaver,
+    savers::host::ConfigureHandleSyntax::Accepted,
+};
+
+namespace {
+
+constexpr UINT_PTR FrameTimer = 1;
+
+// One scene per process, alive from WM_CREATE to WM_DESTROY.
+rain::Scene g_scene;
+
+std::uint32_t SeedOfNow() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return rain::SceneSeed(now.wSecond, now.wMinute, now.wDay);
+}
+
+void OnCreate(HWND window) {
+    rain::WindowsRegistry registry;
+    rain::WindowsDesktop desktop;
+    rain::WindowsZOrder windows;
+    rain::StartScene(g_scene, {registry, desktop, windows, SeedOfNow});
+    SetTimer(window, FrameTimer, 1, nullptr);
+}
+
+// The frame is copied at (0, 0) in the desktop's size, so a small preview shows the top left
+// of the scene at full scale.
+void OnFrame(HWND window) {
+    const savers::gdi::WindowDC dc(window);
+    if (!dc) return;
+    savers::GdiCanvas screen(dc.get(), g_scene.rect.width(), g_scene.rect.height());
+    rain::CompatibleBackBuffers backBuffers(dc.get());
+    rain::RenderFrame(g_scene, screen, backBuffers);
+}
+
+void OnDestroy(HWND window) {
+    rain::EndScene(g_scene);
+    KillTimer(window, FrameTimer);
+    // The host has posted the quit message: the process ends with exit code 0 once this
+    // message returns, and no frame runs before that.
+}
+
+}  // namespace
+
+LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            OnCreate(window);
+            break;
+        case WM_TIMER:
+        case WM_PAINT:
+            OnFrame(window);
+            break;
+        case WM_DESTROY:
+            OnDestroy(window);
+            break;
+        default:
+            break;
+    }
+    return DefScreenSaverProc(window, message, wParam, lParam);
+}
+
+// The settings dialog (resource 2003) is not part of the program yet: without the resource the
+// host's dialog call fails at once, so "c" shows nothing and ends with -1.
+BOOL WINAPI ScreenSaverConfigureDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+BOOL WINAPI RegisterDialogClasses(HANDLE) { return TRUE; }

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""rain.scr run as Windows runs a screen saver, over a desktop with two windows on it: "/s"
+freezes the desktop and lets stars fall onto it; with the settings put in the registry by
+`reg add` (every star silver, every star resting on a window border) stars pile up along the
+windows' top edges; a key ends it with exit code 0. Without the configuration dialog, "/c"
+shows nothing and ends with -1."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import expect, run_e2e, wait_until  # noqa: E402
+
+SAVER_CLASS = "WindowsScreenSaverClass"
+WIDTH, HEIGHT = 1024, 768
+KEY = r"HKCU\SOFTWARE\Valdane\Christmas"
+# Whole-window rectangles of the two fixture windows: (left, top, right, bottom).
+WINDOWS = [(120, 200, 520, 480), (600, 320, 940, 600)]
+
+
+def star_kind(r, g, b):
+    """'gold' or 'silver' for the colours a star is drawn in, else None."""
+    if 150 <= r <= 255 and g == r - 40 and b == 80:
+        return "gold"
+    if 110 <= r <= 215 and g == r and b == r + 20:
+        return "silver"
+    return None
+
+
+def star_pixels(pixels):
+    """Every star-coloured pixel as {(x, y): kind}."""
+    width, height, rgb = pixels
+    found = {}
+    for i in range(0, width * height * 3, 3):
+        kind = star_kind(rgb[i], rgb[i + 1], rgb[i + 2])
+        if kind:
+            found[((i // 3) % width, (i // 3) // width)] = kind
+    return found
+
+
+def along_top_edge(stars, rect):
+    """Star pixels in the ten rows above a window's top edge, over its width."""
+    left, top, right, _ = rect
+    return [p for p in stars if left <= p[0] < right and top - 10 <= p[1] < top]
+
+
+def reg_add(session, name, value):
+    code = session.run("reg", "add", KEY, "/v", name, "/t", "REG_SZ", "/d", str(value), "/f", timeout=60)
+    expect(code == 0, f"reg add {name} ended with {code}")
+
+
+def test(session, paths):
+    driver = session.driver()
+    fixture = paths.require(os.path.join(paths.fixtures, "desktop_windows.exe"))
+    scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "rain.scr"))
+
+    desk = session.start(fixture, *(",".join(map(str, r)) for r in WINDOWS))
+    for number, rect in enumerate(WINDOWS, start=1):
+        window = driver.find(f"Desktop Window {number}", timeout=30)
+        expect(driver.rect(window["hwnd"])["window"] == list(rect), f"window {number} at the wrong place")
+    driver.place_cursor(1000, 740)
+
+    def desktop_without_stars():
+        pixels = session.pixels()
+        return None if star_pixels(pixels) else pixels
+
+    desktop = wait_until(desktop_without_stars, 10, "a desktop without star colours")
+    session.screenshot("desktop")
+
+    # Without the dialog there is nothing to configure.
+    expect(session.run(scr, "/c", timeout=30) == 255, "rain.scr /c did not end with -1")
+
+    for name, value in [("Sterne", 3000), ("Fenstertreffer", 100), ("Silber", 100), ("Logo", 0)]:
+        reg_add(session, name, value)
+
+    program = session.start(scr, "/s")
+    saver = driver.find("Screen Saver", timeout=30)
+    described = driver.describe(saver["hwnd"])
+    expect(described["class"] == SAVER_CLASS, f"class {described['class']!r}")
+    expect(driver.rect(saver["hwnd"])["window"] == [0, 0, WIDTH, HEIGHT], "the saver does not cover the desktop")
+
+    def piled_on_every_window():
+        stars = star_pixels(session.pixels())
+        if all(len(along_top_edge(stars, rect)) >= 60 for rect in WINDOWS):
+            return stars
+        return None
+
+    stars = wait_until(piled_on_every_window, 60, "stars resting on both windows' top edges", interval=0.5)
+    shot = session.pixels()
+    session.screenshot("stars-on-windows")
+
+    # "Silber" 100: no gold star at all.
+    expect(all(kind == "silver" for kind in stars.values()), "a gold star despite Silber 100")
+    # The frozen desktop shows through: away from the stars the screen is the desktop as it was.
+    width, height, before = desktop
+    _, _, after = shot
+    differing = sum(1 for i in range(0, len(before), 3) if before[i:i + 3] != after[i:i + 3])
+    expect(differing < width * height // 20, f"{differing} pixels differ from the desktop")
+
+    driver.key("a", saver["hwnd"])
+    code = program.wait(timeout=15)
+    expect(code == 0, f"exit code {code} after a key")
+    driver.wait_gone("Screen Saver", timeout=10)
+
+    driver.close_window(driver.find("Desktop Window 1")["hwnd"])
+    expect(desk.wait(timeout=15) == 0, "the fixture's exit code")
+
+
+if __name__ == "__main__":
+    run_e2e(test, width=WIDTH, height=HEIGHT)
