@@ -46,8 +46,11 @@ def view_windows(driver):
 def wait_for_flock(session, crop=None, minimum=150):
     """Waits for the flock to be drawn, and for it to move on: two different pictures with
     enough lit pixels, on a mostly black background."""
-    first = wait_until(lambda: (p := session.pixels(crop)) if lit_pixels(p) >= minimum else None, 60,
-                       "the flock to be drawn")
+    def drawn():
+        pixels = session.pixels(crop)
+        return pixels if lit_pixels(pixels) >= minimum else None
+
+    first = wait_until(drawn, 60, "the flock to be drawn")
     wait_until(lambda: session.pixels(crop) != first, 20, "the flock to move")
     expect(black_share(first) > 0.5, f"background is {black_share(first):.0%} black")
 
