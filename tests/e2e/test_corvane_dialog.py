@@ -3,8 +3,11 @@
 2003 with the maker's texts and the feedback address, "&About Corvane..." at the end of its
 system menu opening the about box, OK writing the Speed profile value (40 when it was missing,
 the stored value otherwise), Escape writing nothing, and the feedback button coming back to the
-dialog with one of the three mail messages or the mail program's window."""
+dialog: with no mail system, with one whose MAPI32.DLL lacks MAPISendMail, and with a stand-in
+mail system that records the message it is handed and answers success, cancel, logon failure or
+failure."""
 import os
+import shutil
 import subprocess
 import sys
 
@@ -16,8 +19,6 @@ CAPTION = "Corvane Configuration"
 ABOUT_CAPTION = "About Corvane"
 FEEDBACK_ID, ABOUT_ICON_ID = 1011, 1009
 PROFILE_KEY = r"HKEY_CURRENT_USER\Software\Corvane\corvane\Config"
-MAIL_MESSAGES = {"The mail system could not be loaded.", "The mail system's library is not valid.",
-                 "The message could not be sent."}
 
 
 def reg(session, *args):
@@ -82,22 +83,70 @@ def about_box(session, driver, dialog):
     driver.wait_gone(ABOUT_CAPTION, timeout=20)
 
 
-def feedback(session, driver, dialog, controls):
-    """Whatever the mail system here does, the dialog gets the user back."""
-    driver.click(button(controls, FEEDBACK_ID)["hwnd"])
-
+def mail_message(driver, dialog):
     def answer():
         for w in driver.windows():
             if w["pid"] == dialog["pid"] and w["visible"] and w["class"] == "#32770" and w["text"] == "corvane":
                 return w
         return None
 
-    box = wait_until(answer, 30, "a mail message")
-    texts = [c["text"] for c in driver.children(box["hwnd"])]
-    expect(MAIL_MESSAGES & set(texts), f"mail message box texts {texts}")
-    session.screenshot("mail-message", crop=driver.rect(box["hwnd"])["window"])
-    driver.key("enter", box["hwnd"])
-    wait_until(lambda: not answer(), 20, "the mail message to close")
+    return answer
+
+
+def feedback(session, driver, dialog, controls, expected_message, screenshot=None):
+    """Presses the address button; the given message (or none) answers, and the dialog is
+    back."""
+    driver.click(button(controls, FEEDBACK_ID)["hwnd"])
+    if expected_message:
+        answer = mail_message(driver, dialog)
+        box = wait_until(answer, 30, f"the message {expected_message!r}")
+        texts = [c["text"] for c in driver.children(box["hwnd"])]
+        expect(expected_message in texts, f"mail message box texts {texts}")
+        if screenshot:
+            session.screenshot(screenshot, crop=driver.rect(box["hwnd"])["window"])
+        driver.key("enter", box["hwnd"])
+        wait_until(lambda: not answer(), 20, "the mail message to close")
+    expect(driver.describe(dialog["hwnd"])["enabled"], "the dialog stayed disabled after the mail")
+
+
+# (MAPI32.DLL stand-in, its result, the message the user gets)
+MAIL_CASES = [
+    ("mapi_stub", 0, None),
+    ("mapi_stub", 1, None),  # the user cancelled
+    ("mapi_stub", 3, None),  # the logon failed; the mail program has said so
+    ("mapi_stub", 2, "The message could not be sent."),
+    ("mapi_stub_without_send", 0, "The mail system's library is not valid."),
+]
+
+EXPECTED_MAIL = [
+    "session: 0", "parent window: yes", "flags: 9", "reserved: 0",
+    "subject: Corvane feedback ",
+    "note: Please enter any feed back comments here and press 'Send', Thank you.",
+    "message type: (none)", "message flags: 0", "originator: (none)", "recipients: 1", "files: 0",
+    "recipient class: 1", "recipient name: Example Software - Corvane - feedback",
+    "recipient address: SMTP:feedback@example.org", "entry id size: 0",
+]
+
+
+def mail_systems(session, driver, paths, scr):
+    """The feedback mail against stand-ins for a mail system's MAPI32.DLL beside the program."""
+    for number, (variant, result, message) in enumerate(MAIL_CASES):
+        folder = os.path.join(session.workdir, f"mail-{number}")
+        os.makedirs(folder)
+        shutil.copy(scr, folder)
+        shutil.copy(paths.require(os.path.join(paths.fixtures, variant, "MAPI32.dll")), folder)
+        log = os.path.join(folder, "mail.txt")
+        env = {"WINEDLLOVERRIDES": wine_prefix.base_environment("")["WINEDLLOVERRIDES"] + ";mapi32=n",
+               "MAPI_STUB_LOG": "Z:" + log.replace("/", "\\"), "MAPI_STUB_RESULT": str(result)}
+        program, dialog, controls = open_dialog(session, driver, os.path.join(folder, "corvane.scr"), env=env)
+        feedback(session, driver, dialog, controls, message,
+                 screenshot="mail-not-sent" if result == 2 else None)
+        if variant == "mapi_stub":
+            with open(log, encoding="latin-1") as f:
+                got = f.read().splitlines()
+            expect(got == EXPECTED_MAIL, f"the mail system got {got}")
+        driver.click(button(controls, 1)["hwnd"])
+        expect(program.wait(timeout=20) == 0, f"exit code after the mail case {number}")
 
 
 def test(session, paths):
@@ -112,7 +161,7 @@ def test(session, paths):
     check_texts(controls)
     session.screenshot("configure", crop=driver.rect(dialog["hwnd"])["window"])
     about_box(session, driver, dialog)
-    feedback(session, driver, dialog, controls)
+    feedback(session, driver, dialog, controls, "The mail system could not be loaded.", screenshot="no-mail-system")
     expect(program.running(), "the feedback mail ended the program")
     driver.key("Escape", dialog["hwnd"])
     expect(program.wait(timeout=20) == 0, "exit code after Escape")
@@ -131,6 +180,8 @@ def test(session, paths):
         driver.click(button(controls, 1)["hwnd"])
         expect(program.wait(timeout=20) == 0, f"exit code after OK ({' '.join(args)})")
         expect(stored_speed(session) == ("REG_DWORD", 77), f"Speed after OK ({' '.join(args)}): {stored_speed(session)}")
+
+    mail_systems(session, driver, paths, scr)
 
 
 if __name__ == "__main__":
