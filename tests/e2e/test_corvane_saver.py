@@ -91,6 +91,12 @@ def full_screen(session, driver, paths, scr):
     expect(program.wait(timeout=15) == 0, "exit code after a key")
     wait_until(lambda: not view_windows(driver), 10, "the window to go")
 
+    # Alt+F4: the key press itself ends it (the close command that follows is swallowed).
+    program, window = start_full_screen(session, driver, scr)
+    wait_for_flock(session)
+    driver.key("alt+F4", window["hwnd"])
+    expect(program.wait(timeout=15) == 0, "exit code after Alt+F4")
+
     # ...and so does a button.
     program, window = start_full_screen(session, driver, scr)
     wait_for_flock(session)
