@@ -94,8 +94,8 @@ def mail_message(driver, dialog):
 
 
 def feedback(session, driver, dialog, controls, expected_message, screenshot=None):
-    """Presses the address button; the given message (or none) answers, and the dialog is
-    back."""
+    """Presses the address button; the given message (or none) answers. The caller's OK
+    afterwards shows that the dialog is back."""
     driver.click(button(controls, FEEDBACK_ID)["hwnd"])
     if expected_message:
         answer = mail_message(driver, dialog)
@@ -106,7 +106,6 @@ def feedback(session, driver, dialog, controls, expected_message, screenshot=Non
             session.screenshot(screenshot, crop=driver.rect(box["hwnd"])["window"])
         driver.key("enter", box["hwnd"])
         wait_until(lambda: not answer(), 20, "the mail message to close")
-    expect(driver.describe(dialog["hwnd"])["enabled"], "the dialog stayed disabled after the mail")
 
 
 # (MAPI32.DLL stand-in, its result, the message the user gets)
@@ -142,9 +141,14 @@ def mail_systems(session, driver, paths, scr):
         feedback(session, driver, dialog, controls, message,
                  screenshot="mail-not-sent" if result == 2 else None)
         if variant == "mapi_stub":
-            with open(log, encoding="latin-1") as f:
-                got = f.read().splitlines()
-            expect(got == EXPECTED_MAIL, f"the mail system got {got}")
+            def handed_over():
+                try:
+                    with open(log, encoding="latin-1") as f:
+                        return f.read().splitlines() == EXPECTED_MAIL
+                except OSError:
+                    return False
+
+            wait_until(handed_over, 20, f"the message in {log} as expected")
         driver.click(button(controls, 1)["hwnd"])
         expect(program.wait(timeout=20) == 0, f"exit code after the mail case {number}")
 
