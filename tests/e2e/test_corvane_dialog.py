@@ -42,6 +42,8 @@ def open_dialog(session, driver, scr, *args, env=None):
     program = session.start(scr, *args, env=env)
     dialog = driver.find(CAPTION, timeout=30)
     expect(driver.describe(dialog["hwnd"])["class"] == "#32770", "dialog 2003 is not a dialog")
+    # It shows once its initialisation has centred it; a click before then could miss.
+    wait_until(lambda: driver.describe(dialog["hwnd"])["visible"], 20, "the dialog to show")
     controls = driver.children(dialog["hwnd"])
     return program, dialog, controls
 

@@ -137,9 +137,10 @@ def preview_in_fixture(session, driver, paths, scr):
     host = driver.find("Preview Host", timeout=30)
     client = driver.rect(host["hwnd"])["client"]
     saver = session.start(scr, "/p", str(host["hwnd"]))
-    child = wait_until(lambda: [c for c in driver.children(host["hwnd"]) if c["class"] == VIEW_CLASS], 30,
-                       "the preview child")[0]
-    expect(child["visible"], f"preview child {child}")
+    # The child exists from the start of its creation, but shows only once its OpenGL context
+    # and flock are set up.
+    child = wait_until(lambda: [c for c in driver.children(host["hwnd"]) if c["class"] == VIEW_CLASS and c["visible"]],
+                       30, "the preview child to show")[0]
     expect(driver.rect(child["hwnd"])["window"] == client, f"preview at {child['rect']}, client {client}")
     # Wine 8 does not show what a process draws into another process's window; the drawing
     # itself is looked at in preview_on_desktop.
