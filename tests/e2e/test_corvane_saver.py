@@ -14,6 +14,7 @@ from harness import expect, run_e2e, wait_until  # noqa: E402
 VIEW_CLASS = "CorvaneFlockView"
 DEBUG_CAPTION = "Corvane Saver - Debug mode"
 WIDTH, HEIGHT = 1024, 768
+WM_SYSCOMMAND, SC_CLOSE, SC_SCREENSAVE = 0x0112, 0xF060, 0xF140
 
 
 def lit_pixels(pixels, step=2):
@@ -91,9 +92,16 @@ def full_screen(session, driver, paths, scr):
     expect(program.wait(timeout=15) == 0, "exit code after a key")
     wait_until(lambda: not view_windows(driver), 10, "the window to go")
 
-    # Alt+F4: the key press itself ends it (the close command that follows is swallowed).
+    # The close and screen-save commands alone do not end it: a frame drawn after them shows
+    # the window has had them and is still there.
     program, window = start_full_screen(session, driver, scr)
     wait_for_flock(session)
+    for command in (SC_CLOSE, SC_SCREENSAVE):
+        before = session.pixels()
+        driver.post(window["hwnd"], WM_SYSCOMMAND, command)
+        wait_until(lambda: not program.running() or session.pixels() != before, 20, "a new frame")
+        expect(program.running(), f"system command {command:#x} ended the saver")
+    # Alt+F4: the key press itself ends it (the close command that follows is swallowed).
     driver.key("alt+F4", window["hwnd"])
     expect(program.wait(timeout=15) == 0, "exit code after Alt+F4")
 
