@@ -43,13 +43,22 @@ int Application::runProgram() {
 
 bool Window::createEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, const RECT& rect,
                       HWND parent, UINT id) {
+  // Kept on the stack: a failed creation may already have deleted this object.
+  const Ownership ownership = ownership_;
+  bool attached = false;
+  attachedDuringCreate_ = &attached;
   HWND created = CreateWindowExW(exStyle, className, title, style, rect.left, rect.top, rect.right - rect.left,
                                  rect.bottom - rect.top, parent,
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), this);
-  if (created) return true;
+  if (created) {
+    attachedDuringCreate_ = nullptr;
+    return true;
+  }
   // A window that got as far as WM_NCCREATE has had its WM_NCDESTROY, which deleted an
   // object that goes with its window; one that never started is deleted here.
-  if (!attached_ && ownership_ == Ownership::DeleteWithWindow) delete this;
+  if (attached && ownership == Ownership::DeleteWithWindow) return false;
+  attachedDuringCreate_ = nullptr;
+  if (!attached && ownership == Ownership::DeleteWithWindow) delete this;
   return false;
 }
 
@@ -58,7 +67,7 @@ LRESULT CALLBACK Window::windowProcedure(HWND window, UINT message, WPARAM wPara
   if (!self && message == WM_NCCREATE) {
     self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->hwnd_ = window;
-    self->attached_ = true;
+    if (self->attachedDuringCreate_) *self->attachedDuringCreate_ = true;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   if (!self) return DefWindowProcW(window, message, wParam, lParam);

@@ -109,7 +109,8 @@ class Window : public WindowBase {
   };
   Ownership ownership_;
   CurrentMessage current_;
-  bool attached_ = false;
+  // While createEx runs: set once the window procedure has taken this object.
+  bool* attachedDuringCreate_ = nullptr;
 };
 
 // A row of a dialog's message map: false from the handler leaves the message to the
