@@ -61,7 +61,9 @@ def check_texts(controls):
     info = next(t for t in texts if t.startswith("Corvane Screen Saver"))
     lines = info.split("\n")
     expect(lines[1:4:2] == ["", ""] and lines[2].startswith("Copyright") and
-           lines[4] == "For more information visit: www.example.org", f"information text {info!r}")
+           lines[4] in ("For more information visit: example.org",  # the build's default
+                        "For more information visit: www.example.org"),  # the earlier default, in older build folders
+           f"information text {info!r}")
 
 
 def about_box(session, driver, dialog):
