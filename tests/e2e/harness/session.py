@@ -151,11 +151,12 @@ class WineSession:
     def log_path(self, name):
         return os.path.join(self.artifacts, name)
 
-    def start(self, exe, *args, cwd=None):
-        """Starts a Windows program as a user would and returns its Program."""
+    def start(self, exe, *args, cwd=None, env=None):
+        """Starts a Windows program as a user would and returns its Program; `env` adds to or
+        replaces variables of the session's environment for this program only."""
         name = os.path.basename(exe)
         log = open(self.log_path(f"{name}.log"), "ab")
-        process = subprocess.Popen([wine_prefix.WINE, exe, *args], env=self.environment(),
+        process = subprocess.Popen([wine_prefix.WINE, exe, *args], env={**self.environment(), **(env or {})},
                                    cwd=cwd or os.path.dirname(os.path.abspath(exe)),
                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                    start_new_session=True, preexec_fn=die_with_parent)

@@ -1,0 +1,90 @@
+#include "savers/corvane/win32/saver_app.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "savers/corvane/core/saver_command.h"
+#include "savers/corvane/win32/dialogs.h"
+#include "savers/corvane/win32/flock_view.h"
+#include "savers/corvane/win32/saver_window.h"
+
+namespace corvane::win32 {
+namespace {
+
+constexpr wchar_t DebugTitle[] = L"Corvane Saver - Debug mode";
+
+std::vector<std::string_view> commandArguments() {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i] ? __argv[i] : "");
+  return arguments;
+}
+
+// Handles are sign-extended from their 32 significant bits.
+HWND windowFromNumber(std::int32_t number) {
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(number));
+}
+
+}  // namespace
+
+// Every start that opens no window ends the program at once: without a window nothing could
+// ever end its message loop.
+bool SaverApp::initInstance() {
+  // Dialogs have the three-dimensional look by default on every system this runs on.
+  setRegistryKey(L"Corvane");
+
+  const SaverCommand command = readSaverCommand(commandArguments());
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  switch (command.mode) {
+    case SaverMode::Configure: {
+      ConfigDialog dialog(nullptr);
+      setMainWindow(&dialog);
+      dialog.doModal();
+      setMainWindow(nullptr);
+      return false;
+    }
+    case SaverMode::Preview: {
+      // A missing number or one that names no window: there is nothing to draw into.
+      if (!command.parentWindow) return false;
+      HWND parent = windowFromNumber(*command.parentWindow);
+      if (!IsWindow(parent)) return false;
+      RECT client{};
+      GetClientRect(parent, &client);
+      auto* view = new FlockView;
+      if (!view->createView(0, WS_CHILD | WS_VISIBLE, client, parent)) return false;
+      setMainWindow(view);
+      return true;
+    }
+    case SaverMode::FullScreen: {
+      auto* window = new SaverWindow;
+      if (!window->createView(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, RECT{0, 0, screenWidth, screenHeight},
+                              nullptr)) {
+        return false;
+      }
+      setMainWindow(window);
+      return true;
+    }
+    case SaverMode::Debug: {
+      auto* view = new FlockView;
+      const RECT rect{0, 0, screenWidth / 3, static_cast<int>(static_cast<float>(screenHeight) * 0.33333334f)};
+      if (!view->createView(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, nullptr)) return false;
+      SetWindowTextW(view->handle(), DebugTitle);
+      setMainWindow(view);
+      return true;
+    }
+    case SaverMode::None:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace corvane::win32
+
+namespace {
+
+corvane::win32::SaverApp theApp;
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return theApp.runProgram(); }

@@ -1,0 +1,30 @@
+#pragma once
+// The full-screen window: a FlockView that closes on the user's input and hides the cursor.
+#include "savers/corvane/core/mouse_watch.h"
+#include "savers/corvane/win32/flock_view.h"
+
+namespace corvane::win32 {
+
+class SaverWindow : public FlockView {
+ protected:
+  bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  LRESULT onMouseMove(WPARAM wParam, LPARAM lParam);
+  LRESULT onButtonDown(WPARAM wParam, LPARAM lParam);
+  LRESULT onKeyOrSystemKey(WPARAM wParam, LPARAM lParam);
+  LRESULT onActivate(WPARAM wParam, LPARAM lParam);
+  LRESULT onActivateApp(WPARAM wParam, LPARAM lParam);
+  LRESULT onNcActivate(WPARAM wParam, LPARAM lParam);
+  LRESULT onSysCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT onSetCursor(WPARAM wParam, LPARAM lParam);
+  LRESULT onSaverDestroy(WPARAM wParam, LPARAM lParam);
+
+ private:
+  void close() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+  FirstMousePosition mouse_;
+
+  static const MessageEntry<SaverWindow> messageMap[];
+};
+
+}  // namespace corvane::win32
