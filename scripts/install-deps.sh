@@ -14,6 +14,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   # end-to-end runs
   wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-wqy-microhei python3
+  # the sources of the Chinese locale, which the e2e harness compiles for Wine when missing
+  locales
 )
 
 missing=()
