@@ -73,6 +73,9 @@ bool FrmMain::Create(HWND owner, HICON icon) {
                   owner, 12000, 6000)) {
     return false;
   }
+  // The window's icon is also the tray icon's id, and others ask the window for it.
+  SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   CreateControls();
 
   // Loading, in the order the program has always done it.
