@@ -14,6 +14,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   # end-to-end runs
   wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-wqy-microhei python3
+  # kestrune's button pictures are drawn at build time from the CJK font
+  python3-pil
 )
 
 missing=()
