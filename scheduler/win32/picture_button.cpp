@@ -102,19 +102,24 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
   id_ = id;
   state_ = PictureState::Normal;
   leftHeld_ = false;
-  trackingLeave_ = false;
   repeatedMouse_ = -1;
   for (PictureState state : {PictureState::Normal, PictureState::Hover, PictureState::Pressed}) {
     pictures_[StateIndex(state)] =
         LoadPictureFile(pictureFolder + L"\\" + stem + kStateSuffix[StateIndex(state)]);
   }
-  const int height = bounds.bottom - bounds.top;
+  RECT place = bounds;
+  const Picture& normal = pictures_[StateIndex(PictureState::Normal)];
+  if ((place.right <= place.left || place.bottom <= place.top) && normal) {
+    place.right = place.left + normal.size.cx;
+    place.bottom = place.top + normal.size.cy;
+  }
+  const int height = place.bottom - place.top;
   ownFont_.reset(CreateFontW(-std::clamp(height / 2, 12, 20), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                              FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kTextFace));
 
-  CreateWindowExW(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE, bounds.left, bounds.top,
-                  bounds.right - bounds.left, height, parent,
+  CreateWindowExW(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE, place.left, place.top,
+                  place.right - place.left, height, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   return hwnd_ != nullptr;
 }
@@ -187,8 +192,14 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PRINTCLIENT:
       Paint(reinterpret_cast<HDC>(wParam));
       return 0;
-    case WM_SETTEXT:
-    case WM_ENABLE: {
+    case WM_ENABLE:
+      if (!wParam && leftHeld_) {
+        leftHeld_ = false;  // disabled mid-press: the press ends without a click
+        ReleaseCapture();
+      }
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_SETTEXT: {
       const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
       InvalidateRect(hwnd_, nullptr, FALSE);
       return result;
@@ -226,13 +237,14 @@ void PictureButton::OnMouseMove(LPARAM lParam) {
   ShowState(PictureState::Hover);
 }
 
+// Asked again at every move: the system sets the request up only when the pointer is still
+// over the control as it is made, and drops it without a word when another window asks.
 void PictureButton::TrackLeave() {
-  if (trackingLeave_) return;
   TRACKMOUSEEVENT track = {};
   track.cbSize = sizeof(track);
   track.dwFlags = TME_LEAVE;
   track.hwndTrack = hwnd_;
-  trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+  TrackMouseEvent(&track);
 }
 
 void PictureButton::OnLeftButtonUp(LPARAM lParam) {
@@ -249,7 +261,6 @@ void PictureButton::OnLeftButtonUp(LPARAM lParam) {
 }
 
 void PictureButton::OnMouseLeave() {
-  trackingLeave_ = false;
   repeatedMouse_ = -1;
   if (!leftHeld_) ShowState(PictureState::Normal);
 }
@@ -281,7 +292,10 @@ void PictureButton::Paint(HDC dc) const {
   Selection canvasSelection(buffered ? buffer.get() : nullptr, canvas.get());
   HDC target = buffered ? buffer.get() : dc;
 
-  const Picture& picture = pictures_[StateIndex(state_)];
+  const bool enabled = IsWindowEnabled(hwnd_) != FALSE;
+  // A disabled button takes no mouse input, so it shows its normal picture, faded.
+  const PictureState shown = enabled ? state_ : PictureState::Normal;
+  const Picture& picture = pictures_[StateIndex(shown)];
   if (picture) {
     MemoryDC source(dc);
     Selection pictureSelection(source.get(), picture.bitmap.get());
@@ -293,37 +307,50 @@ void PictureButton::Paint(HDC dc) const {
       StretchBlt(target, 0, 0, width, height, source.get(), 0, 0, picture.size.cx,
                  picture.size.cy, SRCCOPY);
     }
+    if (!enabled) FadeToFace(target, client);
     if (!overlayText_.empty()) {
       RECT box = client;
-      if (state_ == PictureState::Pressed) OffsetRect(&box, 1, 1);
-      PaintCentredText(target, box, overlayText_, RGB(255, 255, 255), RGB(0, 0, 0));
+      if (shown == PictureState::Pressed) OffsetRect(&box, 1, 1);
+      PaintCentredText(target, box, overlayText_,
+                       enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_GRAYTEXT),
+                       enabled ? RGB(0, 0, 0) : CLR_INVALID);
     }
   } else {
-    PaintPlainFace(target, client);
+    PaintPlainFace(target, client, shown);
   }
 
   if (buffered) BitBlt(dc, 0, 0, width, height, buffer.get(), 0, 0, SRCCOPY);
 }
 
-void PictureButton::PaintPlainFace(HDC dc, const RECT& client) const {
+void PictureButton::PaintPlainFace(HDC dc, const RECT& client, PictureState shown) const {
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   RECT frame = client;
   DrawFrameControl(dc, &frame, DFC_BUTTON,
-                   DFCS_BUTTONPUSH | (state_ == PictureState::Pressed ? DFCS_PUSHED : 0));
+                   DFCS_BUTTONPUSH | (shown == PictureState::Pressed ? DFCS_PUSHED : 0));
   RECT box = client;
-  if (state_ == PictureState::Hover) {
+  if (shown == PictureState::Hover) {
     RECT rim = client;
     InflateRect(&rim, -2, -2);
     FrameRect(dc, &rim, GetSysColorBrush(COLOR_HIGHLIGHT));
     InflateRect(&rim, -1, -1);
     FrameRect(dc, &rim, GetSysColorBrush(COLOR_HIGHLIGHT));
-  } else if (state_ == PictureState::Pressed) {
+  } else if (shown == PictureState::Pressed) {
     OffsetRect(&box, 1, 1);
   }
   // A label sitting on the button is what the user reads there, so it replaces the text.
   const std::wstring text = overlayText_.empty() ? WindowText(hwnd_) : overlayText_;
   const COLORREF colour = GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
   PaintCentredText(dc, box, text, colour, CLR_INVALID);
+}
+
+void PictureButton::FadeToFace(HDC dc, const RECT& client) {
+  MemoryDC face(dc);
+  OwnedBitmap pixel(CreateCompatibleBitmap(dc, 1, 1));
+  if (!face || !pixel) return;
+  Selection selection(face.get(), pixel.get());
+  SetPixelV(face.get(), 0, 0, GetSysColor(COLOR_BTNFACE));
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 150, 0};
+  GdiAlphaBlend(dc, 0, 0, client.right, client.bottom, face.get(), 0, 0, 1, 1, blend);
 }
 
 void PictureButton::PaintCentredText(HDC dc, const RECT& box, const std::wstring& text,

@@ -27,6 +27,7 @@ enum class PictureState { Normal, Hover, Pressed };
 //   on a plain face it takes the place of the text.
 // - The text is the window text (WM_SETTEXT changes it); WM_SETFONT sets the font of the
 //   text and the overlay.
+// - A disabled button (EnableWindow) shows its normal picture faded towards the button face.
 class PictureButton {
  public:
   PictureButton() = default;
@@ -34,8 +35,9 @@ class PictureButton {
   PictureButton& operator=(const PictureButton&) = delete;
   ~PictureButton();
 
-  // bounds are client pixels of the parent. pictureFolder ends without a separator
-  // (e.g. "<program folder>\res\button").
+  // bounds are client pixels of the parent; empty bounds (no width or no height) take the
+  // size of the normal picture at bounds' top left. pictureFolder ends without a separator
+  // (e.g. "<program folder>\res\button"). The pictures are read here, once.
   bool Create(HWND parent, int id, const RECT& bounds, const std::wstring& pictureFolder,
               const std::wstring& stem, const std::wstring& text);
 
@@ -70,7 +72,8 @@ class PictureButton {
   void TrackLeave();
   void ShowState(PictureState state);
   void Paint(HDC dc) const;
-  void PaintPlainFace(HDC dc, const RECT& client) const;
+  void PaintPlainFace(HDC dc, const RECT& client, PictureState shown) const;
+  static void FadeToFace(HDC dc, const RECT& client);
   void PaintCentredText(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour,
                         COLORREF shadow) const;
   HFONT TextFont() const;
@@ -84,7 +87,6 @@ class PictureButton {
   Font ownFont_;
   HFONT chosenFont_ = nullptr;  // from WM_SETFONT; the parent owns it
   bool leftHeld_ = false;
-  bool trackingLeave_ = false;
   LPARAM repeatedMouse_ = -1;  // where a mouse move would only repeat a press or release
 };
 

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until  # noqa: E402
 
 CAPTION = "图片按钮"
-SHUTDOWN, WARNING, START, MISSING, DAMAGED = 201, 202, 203, 204, 205
+SHUTDOWN, WARNING, START, MISSING, DAMAGED, PREVIEW = 201, 202, 203, 204, 205, 206
 COUNTER_OFFSET = 100
 WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON = 0x200, 0x201, 0x202, 0x0001
 
@@ -32,7 +32,7 @@ class Screen:
         self.driver = driver
         self.buttons = {c["id"]: c for c in driver.children(window)}
         self.rects = {i: driver.rect(self.buttons[i]["hwnd"])["window"] for i in
-                      (SHUTDOWN, WARNING, START, MISSING, DAMAGED)}
+                      (SHUTDOWN, WARNING, START, MISSING, DAMAGED, PREVIEW)}
 
     def area(self, button):
         """(width, height, pixel(x, y)) of the button as the screen shows it now."""
@@ -132,11 +132,24 @@ def test(session, paths):
                "the normal picture after moving over the background")
     print(f"关机 face: normal {normal}, hover {hover}, pressed {pressed}")
 
+    # A button placed without a size takes its pictures' size (预览: 60 x 24). Disabled, it
+    # shows its picture faded and takes no click; the start button enables it.
+    left, top, right, bottom = screen.rects[PREVIEW]
+    expect((right - left, bottom - top) == (60, 24), f"预览 sized {right - left} x {bottom - top}")
+    faded = screen.face(PREVIEW)
+    expect(min(faded) > 140 and faded[2] > faded[0] + 15, f"disabled 预览 face {faded}")
+    driver.click(screen.buttons[PREVIEW]["hwnd"])
+
     # Another button pressed: its own count only, with its pressed picture.
     driver.click(screen.buttons[START]["hwnd"])
     wait_until(lambda: screen.clicks(START) == 1, 10, "one click of the start button")
     expect(screen.clicks(SHUTDOWN) == 1, "关机 counted a click that was not its own")
+    expect(screen.clicks(PREVIEW) == 0, "the disabled 预览 took a click")
+    wait_until(lambda: (lambda c: c[2] > c[0] + 80 and min(c) < 120)(screen.face(PREVIEW)), 10,
+               "the enabled 预览's own picture")
     session.screenshot("start-clicked", crop=window_rect)
+    driver.click(screen.buttons[PREVIEW]["hwnd"])
+    wait_until(lambda: screen.clicks(PREVIEW) == 1, 10, "one click of the enabled 预览")
 
     # The stretched button: hover over it, then straight out of the window's client area
     # (no background move in between): leaving the button alone puts back its normal picture.
@@ -181,6 +194,7 @@ def test(session, paths):
     wait_until(lambda: screen.clicks(MISSING) == 2, 10, "the second click of the plain button")
     expect(screen.clicks(SHUTDOWN) == 1, "a release away from 关机 counted as a click")
     expect(screen.clicks(WARNING) == 0 and screen.clicks(DAMAGED) == 0, "stray clicks")
+    expect(screen.clicks(START) == 1 and screen.clicks(PREVIEW) == 1, "stray clicks")
     session.screenshot("end", crop=window_rect)
 
 
