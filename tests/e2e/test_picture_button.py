@@ -61,6 +61,24 @@ class Screen:
         return int(self.driver.text(hwnd))
 
 
+def point_to(driver, point, condition, what, timeout=10):
+    """Puts the mouse at `point` until `condition()` gives a true value, which it returns.
+    Under Wine a late echo of an earlier pointer move can reach the window after the move
+    itself and put the pictures back; a user's hand never stays that still, so the pointer
+    is moved again, a pixel to and fro, while the condition does not hold yet."""
+    x, y = point
+    nudges = [0]
+
+    def reached():
+        value = condition()
+        if not value:
+            nudges[0] += 1
+            driver.place_cursor(x + nudges[0] % 2, y)
+        return value
+    driver.place_cursor(x, y)
+    return wait_until(reached, timeout, what, interval=0.2)
+
+
 def is_red(rgb):
     r, g, b = rgb
     return r > 120 and r > g + 60 and r > b + 60
@@ -109,9 +127,9 @@ def test(session, paths):
            "the label 启动 on the start button")
 
     # Hover: a lighter face with a gold rim.
-    driver.place_cursor(*screen.centre(SHUTDOWN))
-    hover = wait_until(lambda: (lambda c: c if brightness(c) > brightness(normal) + 30 else None)(
-        screen.face(SHUTDOWN)), 10, "the hover picture of 关机")
+    hover = point_to(driver, screen.centre(SHUTDOWN),
+                     lambda: (lambda c: c if brightness(c) > brightness(normal) + 30 else None)(
+                         screen.face(SHUTDOWN)), "the hover picture of 关机")
     expect(is_gold(screen.face(SHUTDOWN, x=1)), f"no gold rim in hover: {screen.face(SHUTDOWN, x=1)}")
     session.screenshot("hover-shutdown", crop=window_rect)
 
@@ -124,12 +142,12 @@ def test(session, paths):
     expect(not is_gold(screen.face(SHUTDOWN, x=1)), "a gold rim on the pressed picture")
     session.screenshot("pressed-shutdown", crop=window_rect)
     x, y = screen.centre(SHUTDOWN)
-    driver.place_cursor(x + 12, y + 3)
-    wait_until(lambda: brightness(screen.face(SHUTDOWN)) > brightness(normal) + 30, 10,
-               "the hover picture after moving on the button")
-    driver.place_cursor(*background)
-    wait_until(lambda: abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12, 10,
-               "the normal picture after moving over the background")
+    point_to(driver, (x + 12, y + 3),
+             lambda: brightness(screen.face(SHUTDOWN)) > brightness(normal) + 30,
+             "the hover picture after moving on the button")
+    point_to(driver, background,
+             lambda: abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12,
+             "the normal picture after moving over the background")
     print(f"关机 face: normal {normal}, hover {hover}, pressed {pressed}")
 
     # A button placed without a size takes its pictures' size (预览: 60 x 24). Disabled, it
@@ -154,22 +172,21 @@ def test(session, paths):
     # The stretched button: hover over it, then straight out of the window's client area
     # (no background move in between): leaving the button alone puts back its normal picture.
     warning_normal = screen.face(WARNING, x=12)
-    driver.place_cursor(*screen.centre(WARNING))
-    wait_until(lambda: brightness(screen.face(WARNING, x=12)) > brightness(warning_normal) + 30,
-               10, "the hover picture of the stretched button")
-    driver.place_cursor(window_rect[0] + 2, window_rect[1] + 110)  # window frame beside it
-    wait_until(lambda: abs(brightness(screen.face(WARNING, x=12)) - brightness(warning_normal)) < 12,
-               10, "the normal picture after leaving the stretched button")
+    point_to(driver, screen.centre(WARNING),
+             lambda: brightness(screen.face(WARNING, x=12)) > brightness(warning_normal) + 30,
+             "the hover picture of the stretched button")
+    point_to(driver, (window_rect[0] + 1, window_rect[1] + 110),  # the window frame beside it
+             lambda: abs(brightness(screen.face(WARNING, x=12)) - brightness(warning_normal)) < 12,
+             "the normal picture after leaving the stretched button")
 
     # Missing and damaged pictures: a plain grey face with the button's text.
-    driver.place_cursor(*background)
+    point_to(driver, background, lambda: all(is_grey(screen.face(b)) for b in (MISSING, DAMAGED)),
+             "the plain faces")
     for button in (MISSING, DAMAGED):
-        wait_until(lambda: is_grey(screen.face(button)), 10, f"the plain face of {button}")
         expect(screen.count_pixels(button, is_dark) > 15, f"no text on the plain face of {button}")
     plain_normal = screen.face(MISSING, x=3)
-    driver.place_cursor(*screen.centre(MISSING))
-    wait_until(lambda: screen.face(MISSING, x=3) != plain_normal, 10,
-               "the hover rim of the plain face")
+    point_to(driver, screen.centre(MISSING), lambda: screen.face(MISSING, x=3) != plain_normal,
+             "the hover rim of the plain face")
     session.screenshot("hover-missing", crop=window_rect)
     corner_normal = screen.area(DAMAGED)[2](1, 1)
     driver.click(screen.buttons[MISSING]["hwnd"])
@@ -181,7 +198,9 @@ def test(session, paths):
     session.screenshot("plain-faces-pressed", crop=window_rect)
 
     # Pressed, dragged off and released away from the button: no click, normal picture.
-    driver.place_cursor(*background)
+    point_to(driver, background,
+             lambda: abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12,
+             "the normal pictures")
     shutdown = screen.buttons[SHUTDOWN]["hwnd"]
     driver.post(shutdown, WM_LBUTTONDOWN, MK_LBUTTON, lparam(5, 5))
     wait_until(lambda: brightness(screen.face(SHUTDOWN)) < brightness(normal) - 30, 10,
