@@ -16,6 +16,8 @@ packages=(
   wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-wqy-microhei python3
   # the sources of the Chinese locale, which the e2e harness compiles for Wine when missing
   locales
+  # kestrune's button pictures are drawn at build time from the CJK font
+  python3-pil
 )
 
 missing=()
