@@ -50,8 +50,9 @@ bool FrmAddNew::Create(HWND owner) {
     dateLabels_[i] = AddLabel(fromTo[i], TwipsRect(kDateFieldLeft[i] - 300, top + 30, 300, 240));
     dates_[i] = AddEdit(TwipsRect(kDateFieldLeft[i], top, 1500, 300), IdAddDateFrom + static_cast<int>(i), 10);
     HookEdit(dates_[i], *this);
-    image3_[i].Create(hwnd(), IdAddPickFrom + static_cast<int>(i),
-                      PixelRect(TwipsRect(kDateFieldLeft[i] + 1530, top, 660, 300)), pictures, L"选择", L"选择");
+    image3_[i].Create(hwnd(), IdAddPickFrom + static_cast<int>(i), PictureAt(kDateFieldLeft[i] + 1530, top - 15),
+                      pictures, L"选择", L"选择");
+    ClipSiblings(image3_[i].hwnd());
   }
   AddLabel(L"日期格式：年-月-日，例如 2010-05-06；可按“选择”从日历中挑选", TwipsRect(450, 2970, 6450, 240));
 
@@ -71,8 +72,8 @@ bool FrmAddNew::Create(HWND owner) {
   for (std::string_view name : ActionNames) actions.push_back(Wide(name));
   FillComboBox(combo1_, actions, 3);  // "关机"
 
-  image1_.Create(hwnd(), IdAddAdd, PixelRect(TwipsRect(1650, 4620, 1200, 450)), pictures, L"增加", L"增加");
-  image2_.Create(hwnd(), IdAddClose, PixelRect(TwipsRect(3300, 4620, 1200, 450)), pictures, L"关闭", L"关闭");
+  image1_.Create(hwnd(), IdAddAdd, PictureAt(1650, 4620), pictures, L"增加", L"增加");
+  image2_.Create(hwnd(), IdAddClose, PictureAt(3300, 4620), pictures, L"关闭", L"关闭");
 
   // MV: created last so that, once raised, it lies over the fields it covers.
   calendar_ = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd(),
@@ -112,6 +113,7 @@ void FrmAddNew::SetMode(AddMode mode) {
   markerTopTwips_ = byDate ? kDateMarkerTop : kWeekdayMarkerTop;
   for (int top : {oldTop, markerTopTwips_}) {
     RECT marker = PixelRect(TwipsRect(kMarkerLeftTwips, top, kMarkerSizeTwips, kMarkerSizeTwips));
+    InflateRect(&marker, 2, 2);
     InvalidateRect(hwnd(), &marker, TRUE);
   }
   if (!byDate) ShowWindow(calendar_, SW_HIDE);

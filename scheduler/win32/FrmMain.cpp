@@ -26,22 +26,23 @@ constexpr int kTitleBandTwips = 540;
 struct ButtonPlace {
   int id;
   const wchar_t* stem;
-  RECT twips;
+  int leftTwips;
+  int topTwips;
 };
 
-// Image1 .. Image11 in order.
+// Image1 .. Image11 in order; each takes the size of its picture.
 const std::array<ButtonPlace, 11> kButtons = {{
-    {IdMainCountdownButton, L"1", TwipsRect(9360, 3720, 2400, 420)},
-    {IdMainTray, L"托盘", TwipsRect(10200, 90, 780, 360)},
-    {IdMainSettings, L"设置", TwipsRect(9360, 90, 780, 360)},
-    {IdMainExit, L"退出", TwipsRect(11040, 90, 780, 360)},
-    {IdMainLogOff, L"注销", TwipsRect(9360, 960, 1170, 390)},
-    {IdMainStandby, L"待机", TwipsRect(10590, 960, 1170, 390)},
-    {IdMainRestart, L"重启", TwipsRect(9360, 1410, 1170, 390)},
-    {IdMainShutDown, L"关机", TwipsRect(10590, 1410, 1170, 390)},
-    {IdMainAdd, L"新增", TwipsRect(120, 4620, 1050, 420)},
-    {IdMainDelete, L"删除", TwipsRect(1290, 4620, 1050, 420)},
-    {IdMainDeleteAll, L"全删", TwipsRect(2460, 4620, 1050, 420)},
+    {IdMainCountdownButton, L"1", 9855, 3720},
+    {IdMainTray, L"托盘", 9780, 75},
+    {IdMainSettings, L"设置", 8760, 75},
+    {IdMainExit, L"退出", 10800, 75},
+    {IdMainLogOff, L"注销", 9390, 960},
+    {IdMainStandby, L"待机", 10620, 960},
+    {IdMainRestart, L"重启", 9390, 1470},
+    {IdMainShutDown, L"关机", 10620, 1470},
+    {IdMainAdd, L"新增", 120, 4620},
+    {IdMainDelete, L"删除", 1260, 4620},
+    {IdMainDeleteAll, L"全删", 2400, 4620},
 }};
 
 // The system's general date and time ("2026/12/16 22:30:00" on a Chinese system).
@@ -109,13 +110,13 @@ void FrmMain::CreateControls() {
 
   // Execute now
   AddLabel(L"立即执行", TwipsRect(9360, 660, 2400, 270), SS_LEFT, boldFont_.get());
-  option1_ = AddOptionButton(L"强制", TwipsRect(9390, 1860, 1100, 270), IdMainOptionForce);
-  option2_ = AddOptionButton(L"正常", TwipsRect(10620, 1860, 1100, 270), IdMainOptionNormal);
+  option1_ = AddOptionButton(L"强制", TwipsRect(9420, 1980, 1100, 270), IdMainOptionForce);
+  option2_ = AddOptionButton(L"正常", TwipsRect(10650, 1980, 1100, 270), IdMainOptionNormal);
   SetChecked(option2_, true);
 
   // The one-off countdown
-  AddLabel(L"普通模式", TwipsRect(9360, 2250, 1000, 270), SS_LEFT, boldFont_.get());
-  AddLabel(L"到点执行一次", TwipsRect(10380, 2265, 1400, 240));
+  AddLabel(L"普通模式", TwipsRect(9360, 2310, 1000, 270), SS_LEFT, boldFont_.get());
+  AddLabel(L"到点执行一次", TwipsRect(10380, 2325, 1400, 240));
   std::array<HWND, 3> fields{};
   const std::array<int, 3> fieldIds = {IdMainHours, IdMainMinutes, IdMainSeconds};
   for (int i = 0; i < 3; ++i) {
@@ -131,14 +132,15 @@ void FrmMain::CreateControls() {
   for (std::string_view name : ActionNames) actions.push_back(Wide(name));
   FillComboBox(combo1_, actions, 3);  // "关机"
   check2_ = AddCheckBox(L"强制执行", TwipsRect(10620, 3300, 1170, 270), IdMainForceCountdown);
-  label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4230, 2460, 270), SS_LEFT, nullptr, IdMainRemaining);
+  label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4320, 2460, 270), SS_CENTER, nullptr, IdMainRemaining);
   ShowWindow(label2_, SW_HIDE);
 
   label3_ = AddLabel(L"", TwipsRect(120, 5160, 9060, 270), SS_LEFT, nullptr, IdMainClock);
 
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const ButtonPlace& place = kButtons[i];
-    buttons_[i].Create(hwnd(), place.id, PixelRect(place.twips), PictureFolder(), place.stem, place.stem);
+    buttons_[i].Create(hwnd(), place.id, PictureAt(place.leftTwips, place.topTwips), PictureFolder(), place.stem,
+                       place.stem);
   }
   buttons_[0].SetOverlayText(Wide(CountdownStartText));  // Label5
 
@@ -293,7 +295,7 @@ void FrmMain::OnPaint() {
     Selection font(dc, titleFont_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
-    RECT title{Pixels(180), 0, Pixels(9000), band.bottom};
+    RECT title{Pixels(180), 0, Pixels(8700), band.bottom};
     DrawTextW(dc, L"Kestrune 定时关机 2.0", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   }
   // The right-hand column is set apart from the task list by a line.
@@ -302,8 +304,8 @@ void FrmMain::OnPaint() {
     Selection pen(dc, line.get());
     MoveToEx(dc, Pixels(9270), Pixels(660), nullptr);
     LineTo(dc, Pixels(9270), Pixels(5040));
-    MoveToEx(dc, Pixels(9360), Pixels(2190), nullptr);
-    LineTo(dc, Pixels(11790), Pixels(2190));
+    MoveToEx(dc, Pixels(9360), Pixels(2250), nullptr);
+    LineTo(dc, Pixels(11790), Pixels(2250));
   }
   if (shape1Visible_) {
     Pen green(CreatePen(PS_SOLID, 2, kGreen));
