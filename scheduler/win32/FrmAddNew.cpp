@@ -50,7 +50,7 @@ bool FrmAddNew::Create(HWND owner) {
     dateLabels_[i] = AddLabel(fromTo[i], TwipsRect(kDateFieldLeft[i] - 300, top + 30, 300, 240));
     dates_[i] = AddEdit(TwipsRect(kDateFieldLeft[i], top, 1500, 300), IdAddDateFrom + static_cast<int>(i), 10);
     HookEdit(dates_[i], *this);
-    image3_[i].Create(hwnd(), IdAddPickFrom + static_cast<int>(i), PictureAt(kDateFieldLeft[i] + 1530, top - 15),
+    image3_[i].Create(hwnd(), IdAddPickFrom + static_cast<int>(i), PixelRect(TwipsRect(kDateFieldLeft[i] + 1530, top - 15, 720, 330)),
                       pictures, L"选择", L"选择");
     ClipSiblings(image3_[i].hwnd());
   }
@@ -72,8 +72,8 @@ bool FrmAddNew::Create(HWND owner) {
   for (std::string_view name : ActionNames) actions.push_back(Wide(name));
   FillComboBox(combo1_, actions, 3);  // "关机"
 
-  image1_.Create(hwnd(), IdAddAdd, PictureAt(1650, 4620), pictures, L"增加", L"增加");
-  image2_.Create(hwnd(), IdAddClose, PictureAt(3300, 4620), pictures, L"关闭", L"关闭");
+  image1_.Create(hwnd(), IdAddAdd, PixelRect(TwipsRect(1650, 4620, 1200, 450)), pictures, L"增加", L"增加");
+  image2_.Create(hwnd(), IdAddClose, PixelRect(TwipsRect(3300, 4620, 1200, 450)), pictures, L"关闭", L"关闭");
 
   // MV: created last so that, once raised, it lies over the fields it covers.
   calendar_ = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd(),

@@ -26,23 +26,22 @@ constexpr int kTitleBandTwips = 540;
 struct ButtonPlace {
   int id;
   const wchar_t* stem;
-  int leftTwips;
-  int topTwips;
+  RECT twips;
 };
 
-// Image1 .. Image11 in order; each takes the size of its picture.
+// Image1 .. Image11 in order, each the size of its pictures.
 const std::array<ButtonPlace, 11> kButtons = {{
-    {IdMainCountdownButton, L"1", 9855, 3720},
-    {IdMainTray, L"托盘", 9780, 75},
-    {IdMainSettings, L"设置", 8760, 75},
-    {IdMainExit, L"退出", 10800, 75},
-    {IdMainLogOff, L"注销", 9390, 960},
-    {IdMainStandby, L"待机", 10620, 960},
-    {IdMainRestart, L"重启", 9390, 1470},
-    {IdMainShutDown, L"关机", 10620, 1470},
-    {IdMainAdd, L"新增", 120, 4620},
-    {IdMainDelete, L"删除", 1260, 4620},
-    {IdMainDeleteAll, L"全删", 2400, 4620},
+    {IdMainCountdownButton, L"1", TwipsRect(9855, 3720, 1440, 540)},
+    {IdMainTray, L"托盘", TwipsRect(9780, 75, 960, 390)},
+    {IdMainSettings, L"设置", TwipsRect(8760, 75, 960, 390)},
+    {IdMainExit, L"退出", TwipsRect(10800, 75, 960, 390)},
+    {IdMainLogOff, L"注销", TwipsRect(9390, 960, 1200, 480)},
+    {IdMainStandby, L"待机", TwipsRect(10620, 960, 1200, 480)},
+    {IdMainRestart, L"重启", TwipsRect(9390, 1470, 1200, 480)},
+    {IdMainShutDown, L"关机", TwipsRect(10620, 1470, 1200, 480)},
+    {IdMainAdd, L"新增", TwipsRect(120, 4620, 1080, 420)},
+    {IdMainDelete, L"删除", TwipsRect(1260, 4620, 1080, 420)},
+    {IdMainDeleteAll, L"全删", TwipsRect(2400, 4620, 1080, 420)},
 }};
 
 // The system's general date and time ("2026/12/16 22:30:00" on a Chinese system).
@@ -139,8 +138,7 @@ void FrmMain::CreateControls() {
 
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const ButtonPlace& place = kButtons[i];
-    buttons_[i].Create(hwnd(), place.id, PictureAt(place.leftTwips, place.topTwips), PictureFolder(), place.stem,
-                       place.stem);
+    buttons_[i].Create(hwnd(), place.id, PixelRect(place.twips), PictureFolder(), place.stem, place.stem);
   }
   buttons_[0].SetOverlayText(Wide(CountdownStartText));  // Label5
 

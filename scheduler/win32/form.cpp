@@ -81,10 +81,6 @@ int Pixels(int twips) {
 
 RECT TwipsRect(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
 
-RECT PictureAt(int leftTwips, int topTwips) {
-  return RECT{Pixels(leftTwips), Pixels(topTwips), Pixels(leftTwips), Pixels(topTwips)};
-}
-
 void ClipSiblings(HWND control) {
   SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | WS_CLIPSIBLINGS);
 }

@@ -22,8 +22,6 @@ int Pixels(int twips);
 RECT TwipsRect(int left, int top, int width, int height);
 // A rectangle in twips as pixels.
 RECT PixelRect(RECT twips);
-// The place of a picture button: its top left in twips; it takes the size of its picture.
-RECT PictureAt(int leftTwips, int topTwips);
 // Keeps a control from drawing over siblings that lie on top of it (the add dialog's calendar).
 void ClipSiblings(HWND control);
 

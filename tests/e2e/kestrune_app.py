@@ -119,7 +119,8 @@ class Kestrune:
         """Whether the notification area at the right end of the desktop's taskbar shows an
         icon (the program's is the only one there): pixels that differ from the bar's own."""
         bar = [w for w in self.driver.windows() if w["class"] == "Shell_TrayWnd" and w["visible"]]
-        expect(bar, "the desktop has no taskbar")
+        if not bar:
+            return False  # Wine's desktop shows its bar only while it has something to show
         left, top, right, bottom = bar[0]["rect"]
         width, height, rgb = self.session.pixels((right - 24, top + 2, right - 2, bottom - 2))
         background = rgb[0:3]
