@@ -43,7 +43,8 @@ RECT FrmWaring::FrameRect() const {
 void FrmWaring::SetFrameVisible(bool visible) {
   if (frameVisible_ == visible) return;
   frameVisible_ = visible;
-  const RECT frame = FrameRect();
+  RECT frame = FrameRect();
+  InflateRect(&frame, 2, 2);  // the pen's edge lies just outside the rectangle
   InvalidateRect(hwnd(), &frame, TRUE);
 }
 

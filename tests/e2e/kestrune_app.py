@@ -1,7 +1,9 @@
 """What the kestrune e2e tests share: the bytes of its data files, the program started on a
 private copy of the distribution folder, its controls, rows and message boxes."""
+import datetime
 import os
 import struct
+import time
 
 from harness import expect, wait_until
 
@@ -39,10 +41,9 @@ def record(data):
 
 def task_file(tasks, force=0):
     """The bytes of "date\\task.tsk" for (mode, from, to, at, action) tuples."""
-    data = record(struct.pack("<h", force)) + record(struct.pack("<i", len(tasks)))
-    for task in tasks:
-        data += record(b"".join(text_field(field) for field in task))
-    return data
+    records = [record(struct.pack("<h", force)), record(struct.pack("<i", len(tasks)))]
+    records += [record(b"".join(text_field(field) for field in task)) for task in tasks]
+    return b"".join(records)
 
 
 def settings_file(top_most, auto_start, close_to_tray, saver, action):
@@ -51,6 +52,25 @@ def settings_file(top_most, auto_start, close_to_tray, saver, action):
     for enabled, minutes, name in (saver, action):
         data += record(struct.pack("<hi", enabled, minutes) + text_field(name))
     return data
+
+
+def time_ahead(seconds):
+    """The local time of day `seconds` from now, as (h, m, s); waits first when that would
+    fall on the next day (a time of day before the present one has already passed)."""
+    while True:
+        now = datetime.datetime.now()
+        target = now + datetime.timedelta(seconds=seconds)
+        if target.date() == now.date():
+            return target.hour, target.minute, target.second
+        time.sleep(1)
+
+
+def dry_run_lines(dist):
+    path = os.path.join(dist, DRY_RUN_LOG)
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [line.rstrip("\r\n").split("\t") for line in f if line.strip()]
 
 
 class Kestrune:

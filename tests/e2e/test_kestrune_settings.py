@@ -88,6 +88,7 @@ def test(session, paths):
     wait_until(lambda: os.path.exists(record) and os.path.getsize(record) > 0, 60, "the probe to be started")
     with open(record, encoding="utf-8") as f:
         command_line = f.readline().strip()
+    print(f"the shell started the saver as: {command_line}")
     expect(command_line.lower().endswith('probe.scr" 1') or command_line.lower().endswith("probe.scr 1"),
            f"the shell started {command_line!r}")
     driver.click(controls[SETTINGS["cancel"]])
