@@ -108,6 +108,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       DispatchMessageW(&message);
     }
     exitCode = static_cast<int>(message.wParam);
+    // The windows go while the objects behind them are whole: destroying the main window
+    // also destroys the three it owns.
+    DestroyWindow(main.hwnd());
   }
   DestroyWindow(owner);
   CoUninitialize();
