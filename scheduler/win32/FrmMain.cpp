@@ -102,7 +102,9 @@ void FrmMain::CreateControls() {
   // The task list
   AddLabel(L"计划任务：按日期范围（每天）或按星期范围（每周），到执行时间自动执行命令",
            TwipsRect(120, 630, 9060, 240));
-  list_.Create(hwnd(), IdMainTable, PixelRect(TwipsRect(120, 900, 9060, 3600)), FormFont());
+  // Wide enough for the six columns and a vertical scroll bar, so a long list needs no
+  // horizontal one.
+  list_.Create(hwnd(), IdMainTable, PixelRect(TwipsRect(120, 900, 9120, 3600)), FormFont());
   HookMouseMove(list_.hwnd(), ResetTableButtons, this);
   check1_ = AddCheckBox(L"强制执行", TwipsRect(3720, 4680, 1140, 300), IdMainForceTasks);
   AddLabel(L"（强制：不等其他程序响应，直接执行计划任务）", TwipsRect(4860, 4710, 4320, 240));
