@@ -16,6 +16,10 @@ packages=(
   wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-wqy-microhei python3
   # corvane under Wine: Xvfb's GLX and Wine's opengl32 draw through Mesa's software renderer
   libglx-mesa0
+  # the sources of the Chinese locale, which the e2e harness compiles for Wine when missing
+  locales
+  # kestrune's button pictures are drawn at build time from the CJK font
+  python3-pil
 )
 
 missing=()

@@ -7,8 +7,10 @@
 // Every command answers one line of JSON: {"ok":true,...} or {"ok":false,"error":"..."}.
 // Window handles are decimal numbers; texts are UTF-8; times are milliseconds.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <string>
@@ -108,6 +110,51 @@ void Click(const Args& args, JsonWriter& json, MouseButton button, ClickCount co
   POINT p = TargetPoint(hwnd, args, 1);
   ClickAt(p, button, count);
   json.Key("x").Number(p.x).Key("y").Number(p.y);
+}
+
+// The texts of a report-style list view of another process: the list's own messages, with
+// the item record and text buffer placed in that process's memory.
+void ListItems(HWND list, long maxRows, JsonWriter& json) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(list, &processId);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) throw CommandError{"cannot open the list's process"};
+  constexpr int kTextChars = 512;
+  const SIZE_T size = sizeof(LVITEMW) + kTextChars * sizeof(wchar_t);
+  auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+  if (!remote) {
+    CloseHandle(process);
+    throw CommandError{"cannot place the item record in the list's process"};
+  }
+  DWORD_PTR count = 0, selected = 0;
+  SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count);
+  SendMessageTimeoutW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED, SMTO_ABORTIFHUNG, 2000, &selected);
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+  json.Key("count").Number(static_cast<std::int64_t>(count));
+  json.Key("selected").Number(static_cast<std::int32_t>(selected));
+  json.Key("rows").BeginArray();
+  for (long item = 0; item < static_cast<long>(count) && item < maxRows; ++item) {
+    json.BeginArray();
+    for (int column = 0; column < columns; ++column) {
+      LVITEMW record{};
+      record.iSubItem = column;
+      record.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+      record.cchTextMax = kTextChars;
+      WriteProcessMemory(process, remote, &record, sizeof record, nullptr);
+      DWORD_PTR length = 0;
+      SendMessageTimeoutW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(remote),
+                          SMTO_ABORTIFHUNG, 2000, &length);
+      std::wstring text(kTextChars, L'\0');
+      ReadProcessMemory(process, remote + sizeof(LVITEMW), text.data(), kTextChars * sizeof(wchar_t), nullptr);
+      text.resize(wcsnlen(text.c_str(), kTextChars));
+      json.String(Narrow(text));
+    }
+    json.EndArray();
+  }
+  json.EndArray();
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
 }
 
 using Handler = std::function<void(const Args&, JsonWriter&)>;
@@ -231,6 +278,22 @@ const std::map<std::wstring, Handler>& Commands() {
          POINT p;
          GetCursorPos(&p);
          json.Key("x").Number(p.x).Key("y").Number(p.y);
+       }},
+      {L"send",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 2, 4, "send HWND MESSAGE [WPARAM [LPARAM]]");
+         WPARAM w = args.size() > 2 ? static_cast<WPARAM>(ParseNumber(args[2])) : 0;
+         LPARAM l = args.size() > 3 ? static_cast<LPARAM>(ParseNumber(args[3])) : 0;
+         DWORD_PTR result = 0;
+         if (!SendMessageTimeoutW(ParseWindow(args[0]), static_cast<UINT>(ParseNumber(args[1])), w, l,
+                                  SMTO_ABORTIFHUNG, 2000, &result))
+           throw CommandError{"the window did not answer"};
+         json.Key("result").Number(static_cast<std::int64_t>(result));
+       }},
+      {L"list-items",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 1, 2, "list-items HWND [MAX_ROWS]");
+         ListItems(ParseWindow(args[0]), args.size() > 1 ? ParseNumber(args[1]) : 1000, json);
        }},
       {L"post",
        [](const Args& args, JsonWriter&) {

@@ -148,6 +148,14 @@ class Driver:
     def post(self, hwnd, message, wparam=0, lparam=0):
         self.request("post", hwnd, message, wparam, lparam)
 
+    def send(self, hwnd, message, wparam=0, lparam=0):
+        """Sends a message (2 s limit) and returns the window's answer."""
+        return self.request("send", hwnd, message, wparam, lparam)["result"]
+
+    def list_items(self, hwnd, max_rows=1000):
+        """A report-style list view's texts: {"count", "selected" (-1: none), "rows": [[cells]]}."""
+        return self.request("list-items", hwnd, max_rows)
+
     def close_window(self, hwnd):
         self.request("close", hwnd)
 

@@ -80,6 +80,7 @@ class WineSession:
         self._driver = None
         self._driver_exe = None
         self._screenshot_count = 0
+        self._locale_folder = None
 
     # -- life cycle -------------------------------------------------------------------
     def __enter__(self):
@@ -101,6 +102,8 @@ class WineSession:
     def _start(self):
         self.xserver = XServer(self.workdir, self.width, self.height, self.log_path("xvfb.log"))
         self.xserver.start()
+        if self.locale:
+            self._locale_folder = wine_prefix.locale_folder(self.locale, self.workdir)
         self.prefix = os.path.join(self.workdir, "prefix")
         with open(self.log_path("wine.log"), "ab") as log:
             if self.prefix_template and os.path.isdir(self.prefix_template):
@@ -146,6 +149,8 @@ class WineSession:
         env = {**os.environ, **self.xserver.environment(), **wine_prefix.base_environment(self.prefix)}
         if self.locale:
             env["LANG"] = env["LC_ALL"] = self.locale
+        if self._locale_folder:
+            env["LOCPATH"] = self._locale_folder
         return env
 
     def log_path(self, name):

@@ -24,6 +24,25 @@ SUBSTITUTED_FACES = ["宋体", "楷体_GB2312", "MS Sans Serif", "MS Shell Dlg",
 LINKED_FACES = ["Tahoma", "Microsoft Sans Serif", "MS Shell Dlg 2"]
 
 
+def _installed_locales():
+    listing = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=False).stdout
+    return {name.lower().replace("-", "") for name in listing.split()}
+
+
+def locale_folder(locale, workdir):
+    """A folder for LOCPATH that holds `locale` (e.g. "zh_CN.UTF-8"), or None when the system
+    has it installed. Without the C library's own copy of the locale, Wine reads Unix file
+    names as ASCII and cannot open a non-ASCII path such as the scheduler's "res/屏幕保护"."""
+    if locale.lower().replace("-", "") in _installed_locales():
+        return None
+    language, _, charset = locale.partition(".")
+    folder = os.path.join(workdir, "locales")
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run(["localedef", "-i", language, "-f", charset or "UTF-8", os.path.join(folder, locale)],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    return folder
+
+
 def base_environment(prefix):
     return {
         "WINEPREFIX": prefix,

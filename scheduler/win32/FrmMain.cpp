@@ -1,0 +1,492 @@
+#include "scheduler/win32/FrmMain.h"
+
+#include <commctrl.h>
+
+#include "scheduler/core/countdown.h"
+#include "scheduler/core/file_store.h"
+#include "scheduler/core/task_file.h"
+#include "scheduler/core/tick.h"
+#include "scheduler/win32/control_ids.h"
+#include "scheduler/win32/local_clock.h"
+
+namespace kestrune::win32 {
+namespace {
+
+constexpr UINT_PTR kTickTimer = 1;       // Timer1: the scheduler tick
+constexpr UINT_PTR kClockTimer = 2;      // Timer2: switches the tick on, shows the clock
+constexpr UINT_PTR kCountdownTimer = 3;  // Timer3: the one-off countdown
+constexpr UINT_PTR kIdleTimer = 4;       // Timer4: the idle watch
+
+constexpr COLORREF kBackground = RGB(232, 238, 247);
+constexpr COLORREF kTitleBand = RGB(34, 68, 122);
+constexpr COLORREF kGreen = RGB(0, 170, 60);
+
+constexpr int kTitleBandTwips = 540;
+
+struct ButtonPlace {
+  int id;
+  const wchar_t* stem;
+  RECT twips;
+};
+
+// Image1 .. Image11 in order, each the size of its pictures.
+const std::array<ButtonPlace, 11> kButtons = {{
+    {IdMainCountdownButton, L"1", TwipsRect(9855, 3720, 1440, 540)},
+    {IdMainTray, L"托盘", TwipsRect(9780, 75, 960, 390)},
+    {IdMainSettings, L"设置", TwipsRect(8760, 75, 960, 390)},
+    {IdMainExit, L"退出", TwipsRect(10800, 75, 960, 390)},
+    {IdMainLogOff, L"注销", TwipsRect(9390, 960, 1200, 480)},
+    {IdMainStandby, L"待机", TwipsRect(10620, 960, 1200, 480)},
+    {IdMainRestart, L"重启", TwipsRect(9390, 1470, 1200, 480)},
+    {IdMainShutDown, L"关机", TwipsRect(10620, 1470, 1200, 480)},
+    {IdMainAdd, L"新增", TwipsRect(120, 4620, 1080, 420)},
+    {IdMainDelete, L"删除", TwipsRect(1260, 4620, 1080, 420)},
+    {IdMainDeleteAll, L"全删", TwipsRect(2400, 4620, 1080, 420)},
+}};
+
+// The system's general date and time ("2026/12/16 22:30:00" on a Chinese system).
+std::wstring GeneralDateTime() {
+  wchar_t date[80] = {};
+  wchar_t time[80] = {};
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 80);
+  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, 80);
+  return std::wstring(date) + L" " + time;
+}
+
+void ResetTableButtons(void* form) { static_cast<FrmMain*>(form)->ResetButtons(); }
+
+}  // namespace
+
+FrmMain::FrmMain(ProgramLocation program, PlatformSeams seams) : program_(std::move(program)), seams_(seams) {}
+
+FrmMain::~FrmMain() {
+  table_.SetView(nullptr);
+  if (trayMenu_) DestroyMenu(trayMenu_);
+}
+
+std::wstring FrmMain::PictureFolder() const { return (program_.folder / L"res" / L"button").wstring(); }
+
+bool FrmMain::Create(HWND owner, HICON icon) {
+  icon_ = icon;
+  SetBackground(kBackground);
+  if (!CreateForm(ClassName, MainCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
+                  owner, 12000, 6000)) {
+    return false;
+  }
+  // The window's icon is also the tray icon's id, and others ask the window for it.
+  SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  CreateControls();
+
+  // Loading, in the order the program has always done it.
+  std::int16_t flag = 0;
+  GetTasks(TaskFilePath(program_.folder), table_, flag);
+  SetChecked(check1_, flag == 1);
+  list_.Show(table_);
+  tray_ = std::make_unique<TrayIcon>(hwnd(), icon_);
+  WindowStyle();
+
+  frmWaring_.Create(hwnd(), PictureFolder());
+  frmAddNew_.Create(hwnd());
+  frmset_.Create(hwnd());
+  frmset_.LoadAndApply();
+  return true;
+}
+
+void FrmMain::CreateControls() {
+  boldFont_ = MakeFont(SongTi, 9, FontWeight::Bold);
+  fieldFont_ = MakeFont(SongTi, 12, FontWeight::Bold);
+  titleFont_ = MakeFont(SongTi, 14, FontWeight::Bold);
+  fieldBrush_ = Brush(CreateSolidBrush(RGB(0, 0, 0)));
+
+  // The task list
+  AddLabel(L"计划任务：按日期范围（每天）或按星期范围（每周），到执行时间自动执行命令",
+           TwipsRect(120, 630, 9060, 240));
+  // Wide enough for the six columns and a vertical scroll bar, so a long list needs no
+  // horizontal one.
+  list_.Create(hwnd(), IdMainTable, PixelRect(TwipsRect(120, 900, 9120, 3600)), FormFont());
+  HookMouseMove(list_.hwnd(), ResetTableButtons, this);
+  check1_ = AddCheckBox(L"强制执行", TwipsRect(3720, 4680, 1140, 300), IdMainForceTasks);
+  AddLabel(L"（强制：不等其他程序响应，直接执行计划任务）", TwipsRect(4860, 4710, 4320, 240));
+
+  // Execute now
+  AddLabel(L"立即执行", TwipsRect(9360, 660, 2400, 270), SS_LEFT, boldFont_.get());
+  option1_ = AddOptionButton(L"强制", TwipsRect(9420, 1980, 1100, 270), IdMainOptionForce);
+  option2_ = AddOptionButton(L"正常", TwipsRect(10650, 1980, 1100, 270), IdMainOptionNormal);
+  SetChecked(option2_, true);
+
+  // The one-off countdown
+  AddLabel(L"普通模式", TwipsRect(9360, 2310, 1000, 270), SS_LEFT, boldFont_.get());
+  AddLabel(L"到点执行一次", TwipsRect(10380, 2325, 1400, 240));
+  std::array<HWND, 3> fields{};
+  const std::array<int, 3> fieldIds = {IdMainHours, IdMainMinutes, IdMainSeconds};
+  for (int i = 0; i < 3; ++i) {
+    const int left = 9450 + i * 780;
+    fields[static_cast<std::size_t>(i)] =
+        AddEdit(TwipsRect(left, 2580, 540, 360), fieldIds[static_cast<std::size_t>(i)], 2, ES_CENTER, fieldFont_.get());
+    if (i < 2) AddLabel(L"：", TwipsRect(left + 540, 2610, 240, 300), SS_CENTER, fieldFont_.get());
+  }
+  countdownFields_.Attach(fields, [this](HWND field) { ShowTimeFieldFrame(field); });
+  AddLabel(L"时　　　分　　　秒", TwipsRect(9450, 2970, 2300, 240), SS_CENTER);
+  combo1_ = AddDropDownList(TwipsRect(9390, 3270, 1140, 300), IdMainAction);
+  std::vector<std::wstring> actions;
+  for (std::string_view name : ActionNames) actions.push_back(Wide(name));
+  FillComboBox(combo1_, actions, 3);  // "关机"
+  check2_ = AddCheckBox(L"强制执行", TwipsRect(10620, 3300, 1170, 270), IdMainForceCountdown);
+  label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4320, 2460, 270), SS_CENTER, nullptr, IdMainRemaining);
+  ShowWindow(label2_, SW_HIDE);
+
+  label3_ = AddLabel(L"", TwipsRect(120, 5160, 9060, 270), SS_LEFT, nullptr, IdMainClock);
+
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const ButtonPlace& place = kButtons[i];
+    buttons_[i].Create(hwnd(), place.id, PixelRect(place.twips), PictureFolder(), place.stem, place.stem);
+  }
+  buttons_[0].SetOverlayText(Wide(CountdownStartText));  // Label5
+
+  trayMenu_ = CreatePopupMenu();
+  AppendMenuW(trayMenu_, MF_STRING, IdMenuShow, L"显示");
+  AppendMenuW(trayMenu_, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(trayMenu_, MF_STRING, IdMenuExit, L"退出");
+}
+
+void FrmMain::ShowAtStart() {
+  CenterOn(nullptr);
+  ShowWindow(hwnd(), SW_SHOW);
+  UpdateWindow(hwnd());
+  OnSize(SIZE_RESTORED);
+  UpdateClock();
+  SetTimer(hwnd(), kClockTimer, 500, nullptr);
+}
+
+void FrmMain::ApplySettings(const AppliedSettings& applied) {
+  closeToTray_ = applied.closeToTray;
+  idle_.Configure(applied.idle);
+  if (applied.startIdleWatch) SetTimer(hwnd(), kIdleTimer, 1000, nullptr);
+}
+
+std::int16_t FrmMain::ForceFlag() const { return IsChecked(check1_) ? 1 : 0; }
+
+void FrmMain::SaveTasks() { kestrune::SaveTasks(TaskFilePath(program_.folder), table_, ForceFlag()); }
+
+void FrmMain::ShowWarning(std::string_view text, std::string_view actionName) {
+  frmWaring_.ShowWarning(text, actionName);
+}
+
+ActionEnd FrmMain::RunAction(std::string_view actionName, bool force) {
+  return kestrune::RunAction(actionName, force, seams_.power, [this] { SaveTasks(); });
+}
+
+void FrmMain::StartSaver(const std::filesystem::path& saverFile) { seams_.shell.Open(SaverOpenRequest(saverFile)); }
+
+void FrmMain::SetTopMost(SchedulerWindow window, bool topMost) {
+  HWND target = nullptr;
+  switch (window) {
+    case SchedulerWindow::Main: target = hwnd(); break;
+    case SchedulerWindow::Settings: target = frmset_.hwnd(); break;
+    case SchedulerWindow::AddTask: target = frmAddNew_.hwnd(); break;
+    case SchedulerWindow::Warning: target = frmWaring_.hwnd(); break;
+  }
+  if (target) {
+    SetWindowPos(target, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void FrmMain::ResetButtons() {
+  for (PictureButton& button : buttons_) button.SetState(PictureState::Normal);
+}
+
+void FrmMain::EndIf(ActionEnd end) {
+  if (end == ActionEnd::EndProgram) ExitProcess(0);
+}
+
+// --- shell -----------------------------------------------------------------------------
+
+void FrmMain::WindowStyle() {
+  if (tray_) tray_->Add();
+}
+
+void FrmMain::Restore() {
+  ShowWindow(hwnd(), SW_RESTORE);
+  SetWindowPos(hwnd(), nullptr, restoreLeft_, restoreTop_, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetForegroundWindow(hwnd());
+  SetFocus(hwnd());
+}
+
+void FrmMain::HideToTray() {
+  WindowStyle();
+  ShowWindow(hwnd(), SW_HIDE);
+}
+
+void FrmMain::ExitQuestion() {
+  const int answer = MessageBoxW(hwnd(), L"退出后将不再自动关机！\r\n确定退出？", L"警告", MB_YESNO | MB_ICONWARNING);
+  if (answer != IDYES) return;
+  tray_->Remove();
+  PostQuitMessage(0);
+}
+
+void FrmMain::OnTrayCallback(UINT mouseMessage) {
+  if (mouseMessage == WM_LBUTTONUP) {
+    Restore();
+  } else if (mouseMessage == WM_RBUTTONUP) {
+    POINT cursor;
+    GetCursorPos(&cursor);
+    // The menu closes when the user clicks elsewhere only if the window is in front.
+    SetForegroundWindow(hwnd());
+    TrackPopupMenu(trayMenu_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd(), nullptr);
+    PostMessageW(hwnd(), WM_NULL, 0, 0);
+  }
+}
+
+void FrmMain::OnSize(WPARAM kind) {
+  // The normal position, also while minimised: restoring puts the window back there.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (GetWindowPlacement(hwnd(), &placement)) {
+    restoreTop_ = placement.rcNormalPosition.top;
+    restoreLeft_ = placement.rcNormalPosition.left;
+  }
+  if (kind == SIZE_MINIMIZED) WindowStyle();
+}
+
+void FrmMain::OnClose() {
+  if (closeToTray_ == 1) {
+    HideToTray();
+  } else {
+    ExitQuestion();
+  }
+}
+
+void FrmMain::OnMouseMove() {
+  ResetButtons();
+  HideTimeFieldFrame();
+}
+
+void FrmMain::ShowTimeFieldFrame(HWND field) {
+  RECT bounds;
+  GetWindowRect(field, &bounds);
+  MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&bounds), 2);
+  RECT frame{bounds.left - Pixels(35), bounds.top - Pixels(35), bounds.right + Pixels(35), bounds.bottom + Pixels(35)};
+  if (!shape1Visible_ || !EqualRect(&frame, &shape1_)) {
+    HideTimeFieldFrame();
+    shape1_ = frame;
+    shape1Visible_ = true;
+    InvalidateRect(hwnd(), &shape1_, TRUE);
+  }
+  const auto length = GetWindowTextLengthW(field);
+  SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(length), length);
+}
+
+void FrmMain::HideTimeFieldFrame() {
+  if (!shape1Visible_) return;
+  shape1Visible_ = false;
+  InvalidateRect(hwnd(), &shape1_, TRUE);
+}
+
+void FrmMain::OnPaint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd(), &paint);
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  RECT band{0, 0, client.right, Pixels(kTitleBandTwips)};
+  Brush bandBrush(CreateSolidBrush(kTitleBand));
+  FillRect(dc, &band, bandBrush.get());
+  {
+    Selection font(dc, titleFont_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    RECT title{Pixels(180), 0, Pixels(8700), band.bottom};
+    DrawTextW(dc, L"Kestrune 定时关机 2.0", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  }
+  // The right-hand column is set apart from the task list by a line.
+  Pen line(CreatePen(PS_SOLID, 1, RGB(160, 176, 200)));
+  {
+    Selection pen(dc, line.get());
+    MoveToEx(dc, Pixels(9270), Pixels(660), nullptr);
+    LineTo(dc, Pixels(9270), Pixels(5040));
+    MoveToEx(dc, Pixels(9360), Pixels(2250), nullptr);
+    LineTo(dc, Pixels(11790), Pixels(2250));
+  }
+  if (shape1Visible_) {
+    Pen green(CreatePen(PS_SOLID, 2, kGreen));
+    Selection pen(dc, green.get());
+    Selection brush(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, shape1_.left + 1, shape1_.top + 1, shape1_.right, shape1_.bottom, Pixels(120), Pixels(120));
+  }
+  EndPaint(hwnd(), &paint);
+}
+
+// --- the countdown, execute-now and list buttons ----------------------------------------------
+
+void FrmMain::ToggleCountdown() {
+  const CountdownToggle toggle = kestrune::ToggleCountdown(countdownRunning_, countdownFields_.Texts());
+  if (toggle.message) {
+    ShowMessage(hwnd(), *toggle.message);
+    return;
+  }
+  countdownRunning_ = toggle.running;
+  countdownFields_.SetReadOnly(countdownRunning_);
+  EnableWindow(combo1_, countdownRunning_ ? FALSE : TRUE);
+  if (countdownRunning_) {
+    countdownTarget_ = CountdownTarget(countdownFields_.Texts()).value_or(TimeOfDay{});
+    buttons_[0].SetOverlayText(Wide(CountdownStopText));
+    SetTimer(hwnd(), kCountdownTimer, 500, nullptr);
+    ShowWindow(label2_, SW_SHOW);
+  } else {
+    buttons_[0].SetOverlayText(Wide(CountdownStartText));
+    KillTimer(hwnd(), kCountdownTimer);
+    ShowWindow(label2_, SW_HIDE);
+  }
+}
+
+void FrmMain::ExecuteNow(std::string_view actionName) {
+  const ExecuteNowOption selected = IsChecked(option1_)   ? ExecuteNowOption::Force
+                                    : IsChecked(option2_) ? ExecuteNowOption::Normal
+                                                          : ExecuteNowOption::None;
+  if (const auto force = ExecuteNowForce(selected)) EndIf(RunAction(actionName, *force));
+}
+
+void FrmMain::DeleteSelected() {
+  const int row = list_.SelectedRow();
+  if (row >= 1) table_.RemoveRow(row);
+  SaveTasks();
+}
+
+void FrmMain::DeleteAll() {
+  table_.RemoveAllTasks();
+  RemoveFileIfExists(TaskFilePath(program_.folder));
+}
+
+void FrmMain::UpdateClock() {
+  const LocalMoment now = LocalNow();
+  const std::string weekday(WeekdayNames[static_cast<std::size_t>(IsoWeekday(now.date) - 1)]);
+  SetWindowTextIfChanged(label3_, GeneralDateTime() + L"  " + Wide(weekday));
+}
+
+void FrmMain::OnTimer(UINT_PTR timer) {
+  switch (timer) {
+    case kTickTimer: {
+      const TickEnd end = RunTick(table_, LocalNow(), ForceFlag(), *this);
+      list_.FlushChanges();
+      if (end == TickEnd::EndProgram) EndIf(ActionEnd::EndProgram);
+      break;
+    }
+    case kClockTimer:
+      if (!tickRunning_ && table_.TaskCount() > 0) {
+        tickRunning_ = true;
+        SetTimer(hwnd(), kTickTimer, 500, nullptr);
+      }
+      UpdateClock();
+      break;
+    case kCountdownTimer: {
+      const ActionEnd end =
+          RunCountdownTick(LocalNow(), countdownTarget_, Utf8(ComboText(combo1_)), IsChecked(check2_), *this,
+                           [this](std::string_view label) { SetWindowTextIfChanged(label2_, Wide(label)); });
+      EndIf(end);
+      break;
+    }
+    case kIdleTimer: {
+      LASTINPUTINFO input{};
+      input.cbSize = sizeof input;
+      GetLastInputInfo(&input);
+      EndIf(idle_.Tick(input.dwTime, GetTickCount(), *this));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void FrmMain::OnCommand(int id, int code) {
+  if (countdownFields_.Contains(GetDlgItem(hwnd(), id))) {
+    if (code == EN_CHANGE) countdownFields_.OnChange(GetDlgItem(hwnd(), id));
+    return;
+  }
+  switch (id) {
+    case IdMainOptionForce:
+    case IdMainOptionNormal:
+      SetChecked(option1_, id == IdMainOptionForce);
+      SetChecked(option2_, id == IdMainOptionNormal);
+      return;
+    case IdMenuShow:
+      Restore();
+      return;
+    case IdMenuExit:
+      ExitQuestion();
+      return;
+    default:
+      break;
+  }
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case IdMainCountdownButton: ToggleCountdown(); break;
+    case IdMainTray: HideToTray(); break;
+    case IdMainSettings: frmset_.Open(); break;
+    case IdMainExit: ExitQuestion(); break;
+    case IdMainLogOff: ExecuteNow(ActionLogOff); break;
+    case IdMainStandby: ExecuteNow(ActionStandby); break;
+    case IdMainRestart: ExecuteNow(ActionRestart); break;
+    case IdMainShutDown: ExecuteNow(ActionShutDown); break;
+    case IdMainAdd: frmAddNew_.Open(); break;
+    case IdMainDelete: DeleteSelected(); break;
+    case IdMainDeleteAll: DeleteAll(); break;
+    default: break;
+  }
+}
+
+LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_CTLCOLOREDIT:
+      if (countdownFields_.Contains(reinterpret_cast<HWND>(lParam))) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(fieldBrush_.get());
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+      // Read-only edits (the locked time fields) ask here, not as edits.
+      if (countdownFields_.Contains(reinterpret_cast<HWND>(lParam))) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(fieldBrush_.get());
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (tray_ && tray_->IsCallback(wParam)) {
+        OnTrayCallback(static_cast<UINT>(lParam));
+      } else {
+        OnMouseMove();
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      StartDrag();
+      return 0;
+    case WM_SIZE:
+      OnSize(wParam);
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return 0;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (list_.OnNotify(*reinterpret_cast<NMHDR*>(lParam), result)) return result;
+      break;
+    }
+    default:
+      break;
+  }
+  return Form::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace kestrune::win32

@@ -1,0 +1,132 @@
+#pragma once
+// The main window: task table, one-off countdown, execute-now buttons, clock, tray icon.
+// It owns the other three windows and implements the effects the core's rules ask for.
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "scheduler/core/idle_watch.h"
+#include "scheduler/core/power_actions.h"
+#include "scheduler/core/scheduler_effects.h"
+#include "scheduler/core/settings.h"
+#include "scheduler/core/task_table.h"
+#include "scheduler/win32/FrmAddNew.h"
+#include "scheduler/win32/FrmWaring.h"
+#include "scheduler/win32/Frmset.h"
+#include "scheduler/win32/form.h"
+#include "scheduler/win32/picture_button.h"
+#include "scheduler/win32/task_list_view.h"
+#include "scheduler/win32/time_field_group.h"
+#include "scheduler/win32/tray_icon.h"
+
+namespace kestrune::win32 {
+
+inline constexpr wchar_t MainCaption[] = L"Kestrune—定时关机2.0";
+
+struct PlatformSeams {
+  PowerApi& power;
+  Registry& registry;
+  Shell& shell;
+};
+
+class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
+ public:
+  static constexpr wchar_t ClassName[] = L"KestruneMain";
+
+  FrmMain(ProgramLocation program, PlatformSeams seams);
+  ~FrmMain() override;
+
+  // Creates the window and the other three, and loads: table, lists, tasks, tray icon,
+  // settings. The window is still hidden.
+  bool Create(HWND owner, HICON icon);
+  // Centred, shown, and the clock timer running.
+  void ShowAtStart();
+
+  const ProgramLocation& Program() const { return program_; }
+  std::wstring PictureFolder() const;
+  TaskTable& Table() { return table_; }
+  SettingsSeams Seams() { return SettingsSeams{seams_.registry, *this}; }
+  // What the settings' load and save hand to the main window.
+  void ApplySettings(const AppliedSettings& applied);
+
+  // SchedulerEffects
+  void SaveTasks() override;
+  void ShowWarning(std::string_view text, std::string_view actionName) override;
+  ActionEnd RunAction(std::string_view actionName, bool force) override;
+  void StartSaver(const std::filesystem::path& saverFile) override;
+  // WindowOrder
+  void SetTopMost(SchedulerWindow window, bool topMost) override;
+
+  void ResetButtons();
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateControls();
+  void OnCommand(int id, int code);
+  void OnTrayCallback(UINT mouseMessage);
+  void OnMouseMove();
+  void OnSize(WPARAM kind);
+  void OnClose();
+  void OnPaint();
+  void OnTimer(UINT_PTR timer);
+
+  void WindowStyle();
+  void Restore();
+  void HideToTray();
+  void ExitQuestion();
+  void ToggleCountdown();
+  void ExecuteNow(std::string_view actionName);
+  void DeleteSelected();
+  void DeleteAll();
+  void UpdateClock();
+  void ShowTimeFieldFrame(HWND field);
+  void HideTimeFieldFrame();
+  // An action that ends the program ends it here, at once and without saving again.
+  void EndIf(ActionEnd end);
+  std::int16_t ForceFlag() const;
+
+  ProgramLocation program_;
+  PlatformSeams seams_;
+  HICON icon_ = nullptr;
+  TaskTable table_;
+  TaskListView list_;
+  std::unique_ptr<TrayIcon> tray_;
+  HMENU trayMenu_ = nullptr;  // M0
+  IdleWatch idle_;
+  std::int16_t closeToTray_ = 0;
+  int restoreTop_ = 0;
+  int restoreLeft_ = 0;
+
+  // The countdown ("普通模式")
+  TimeFieldGroup countdownFields_;
+  bool countdownRunning_ = false;
+  TimeOfDay countdownTarget_;
+  RECT shape1_{};  // the green frame around the time field under the mouse
+  bool shape1Visible_ = false;
+
+  HWND check1_ = nullptr;   // "强制执行" of the tasks
+  HWND check2_ = nullptr;   // "强制执行" of the countdown
+  HWND option1_ = nullptr;  // "强制"
+  HWND option2_ = nullptr;  // "正常"
+  HWND combo1_ = nullptr;
+  HWND label2_ = nullptr;   // remaining time of the countdown
+  HWND label3_ = nullptr;   // clock
+  bool tickRunning_ = false;
+
+  // Image1 .. Image11
+  std::array<PictureButton, 11> buttons_;
+  Font boldFont_;
+  Font fieldFont_;
+  Font titleFont_;
+  Brush fieldBrush_;
+
+  FrmWaring frmWaring_;
+  FrmAddNew frmAddNew_{*this};
+  Frmset frmset_{*this};
+};
+
+}  // namespace kestrune::win32

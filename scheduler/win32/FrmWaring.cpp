@@ -1,0 +1,117 @@
+#include "scheduler/win32/FrmWaring.h"
+
+#include "scheduler/win32/control_ids.h"
+
+namespace kestrune::win32 {
+namespace {
+
+constexpr UINT_PTR kCountTimer = 1;  // Timer1
+constexpr UINT_PTR kBlinkTimer = 2;  // Timer2
+constexpr COLORREF kRed = RGB(220, 0, 0);
+constexpr COLORREF kBackground = RGB(255, 246, 230);
+
+}  // namespace
+
+bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder) {
+  owner_ = owner;
+  SetBackground(kBackground);
+  if (!CreateForm(ClassName, Caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 6750, 3735))
+    return false;
+  bigFont_ = MakeFont(KaiTi, 26.25, FontWeight::Bold);
+  noteFont_ = MakeFont(SongTi, 10.5);
+
+  AddLabel(L"计划任务即将执行：", TwipsRect(360, 540, 6000, 300), SS_LEFT, noteFont_.get());
+  label2_ = AddLabel(L"关机", TwipsRect(360, 960, 2100, 700), SS_CENTER, bigFont_.get(), IdWarningAction);
+  AddLabel(L"倒计时", TwipsRect(2640, 1200, 1000, 300), SS_RIGHT, noteFont_.get());
+  label1_ = AddLabel(L"60", TwipsRect(3700, 960, 1400, 700), SS_CENTER, bigFont_.get(), IdWarningCount);
+  AddLabel(L"秒", TwipsRect(5160, 1200, 500, 300), SS_LEFT, noteFont_.get());
+  AddLabel(L"关闭此提示不会取消任务，时间一到即执行。", TwipsRect(360, 1860, 6000, 300), SS_LEFT);
+  image1_.Create(hwnd(), IdWarningDismiss, PixelRect(TwipsRect(2370, 2340, 1920, 600)), pictureFolder, L"我知道了", L"我知道了");
+  return true;
+}
+
+void FrmWaring::SetCountText(std::string_view text) { SetWindowTextIfChanged(label1_, Wide(text)); }
+
+void FrmWaring::SetActionText(std::string_view text) { SetWindowTextIfChanged(label2_, Wide(text)); }
+
+RECT FrmWaring::FrameRect() const {
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  return RECT{Pixels(120), Pixels(120), client.right - Pixels(120), Pixels(120) + Pixels(300)};
+}
+
+void FrmWaring::SetFrameVisible(bool visible) {
+  if (frameVisible_ == visible) return;
+  frameVisible_ = visible;
+  RECT frame = FrameRect();
+  InflateRect(&frame, 2, 2);  // the pen's edge lies just outside the rectangle
+  InvalidateRect(hwnd(), &frame, TRUE);
+}
+
+void FrmWaring::SetTimersRunning(bool running) {
+  if (running) {
+    SetTimer(hwnd(), kCountTimer, 1000, nullptr);
+    SetTimer(hwnd(), kBlinkTimer, 100, nullptr);
+  } else {
+    KillTimer(hwnd(), kCountTimer);
+    KillTimer(hwnd(), kBlinkTimer);
+  }
+}
+
+void FrmWaring::SetVisible(bool visible) {
+  if (!visible) {
+    ShowWindow(hwnd(), SW_HIDE);
+    return;
+  }
+  if (!IsWindowVisible(hwnd())) {
+    CenterOn(owner_);
+    SetFrameVisible(true);
+  }
+  ShowWindow(hwnd(), SW_SHOW);
+}
+
+void FrmWaring::OnPaint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd(), &paint);
+  if (frameVisible_) {
+    const RECT frame = FrameRect();
+    Brush red(CreateSolidBrush(kRed));
+    Pen none(CreatePen(PS_NULL, 0, 0));
+    Selection brush(dc, red.get());
+    Selection pen(dc, none.get());
+    RoundRect(dc, frame.left, frame.top, frame.right + 1, frame.bottom + 1, Pixels(180), Pixels(180));
+  }
+  EndPaint(hwnd(), &paint);
+}
+
+LRESULT FrmWaring::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      const LRESULT brush = Form::HandleMessage(message, wParam, lParam);
+      const HWND control = reinterpret_cast<HWND>(lParam);
+      if (control == label1_ || control == label2_) SetTextColor(reinterpret_cast<HDC>(wParam), kRed);
+      return brush;
+    }
+    case WM_TIMER:
+      if (wParam == kCountTimer) warning_.OnCountTimer();
+      if (wParam == kBlinkTimer) warning_.OnBlinkTimer();
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IdWarningDismiss && HIWORD(wParam) == BN_CLICKED) warning_.Dismiss();
+      return 0;
+    case WM_MOUSEMOVE:
+      image1_.SetState(PictureState::Normal);
+      return 0;
+    case WM_CLOSE:
+      // The close box does what the button does; the window is needed again later.
+      warning_.Dismiss();
+      return 0;
+    default:
+      return Form::HandleMessage(message, wParam, lParam);
+  }
+}
+
+}  // namespace kestrune::win32

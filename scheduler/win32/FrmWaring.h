@@ -1,0 +1,48 @@
+#pragma once
+// The one-minute warning window: the action's name and a seconds count from 60 under a
+// blinking red bar. Only a notice; dismissing it cancels nothing.
+#include <windows.h>
+
+#include <string>
+
+#include "scheduler/core/warning.h"
+#include "scheduler/win32/form.h"
+#include "scheduler/win32/picture_button.h"
+
+namespace kestrune::win32 {
+
+class FrmWaring : public Form, public WarningWindow {
+ public:
+  static constexpr wchar_t ClassName[] = L"KestruneWarning";
+  static constexpr wchar_t Caption[] = L"警告";
+
+  bool Create(HWND owner, const std::wstring& pictureFolder);
+
+  // ShowWarning of the shared module.
+  void ShowWarning(std::string_view text, std::string_view actionName) { warning_.ShowWarning(text, actionName); }
+  const Warning& State() const { return warning_; }
+
+  void SetCountText(std::string_view text) override;
+  void SetActionText(std::string_view text) override;
+  void SetFrameVisible(bool visible) override;
+  void SetTimersRunning(bool running) override;
+  void SetVisible(bool visible) override;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnPaint();
+  RECT FrameRect() const;
+
+  Warning warning_{*this};
+  HWND owner_ = nullptr;
+  HWND label1_ = nullptr;  // seconds left
+  HWND label2_ = nullptr;  // action name
+  bool frameVisible_ = true;
+  Font bigFont_;
+  Font noteFont_;
+  PictureButton image1_;
+};
+
+}  // namespace kestrune::win32

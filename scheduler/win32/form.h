@@ -1,0 +1,173 @@
+#pragma once
+// The small form layer of the scheduler's windows: positions in twips turned into pixels at
+// the system's DPI, one window class per form with `this` carried through lpCreateParams,
+// and the plain controls (labels, text boxes, drop-down lists, check and option boxes,
+// frames) made with the wide functions so Chinese text shows whatever the code page.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "scheduler/core/message.h"
+
+namespace kestrune::win32 {
+
+std::wstring Wide(std::string_view utf8);
+std::string Utf8(std::wstring_view wide);
+
+// Twips (1/1440 inch) at the screen's logical DPI.
+int Pixels(int twips);
+RECT TwipsRect(int left, int top, int width, int height);
+// A rectangle in twips as pixels.
+RECT PixelRect(RECT twips);
+// Keeps a control from drawing over siblings that lie on top of it (the add dialog's calendar).
+void ClipSiblings(HWND control);
+
+// A GDI object (font, brush, pen) deleted when it goes out of scope.
+template <typename Handle>
+class GdiHandle {
+ public:
+  GdiHandle() = default;
+  explicit GdiHandle(Handle handle) : handle_(handle) {}
+  GdiHandle(GdiHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  GdiHandle& operator=(GdiHandle&& other) noexcept {
+    if (this != &other) {
+      reset();
+      handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+  }
+  GdiHandle(const GdiHandle&) = delete;
+  GdiHandle& operator=(const GdiHandle&) = delete;
+  ~GdiHandle() { reset(); }
+
+  Handle get() const { return handle_; }
+  void reset() {
+    if (handle_) DeleteObject(handle_);
+    handle_ = nullptr;
+  }
+
+ private:
+  Handle handle_ = nullptr;
+};
+
+using Font = GdiHandle<HFONT>;
+using Brush = GdiHandle<HBRUSH>;
+using Pen = GdiHandle<HPEN>;
+
+// An object selected into a device context until the scope ends.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  ~Selection() {
+    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+enum class FontWeight { Normal, Bold };
+
+// points may be fractional (the warning's 26.25 pt), as the form designer stored them.
+Font MakeFont(const wchar_t* face, double points, FontWeight weight = FontWeight::Normal);
+
+inline constexpr wchar_t SongTi[] = L"宋体";
+inline constexpr wchar_t KaiTi[] = L"楷体_GB2312";
+
+std::wstring WindowText(HWND hwnd);
+void SetWindowTextIfChanged(HWND hwnd, std::wstring_view text);
+bool IsChecked(HWND button);
+void SetChecked(HWND button, bool checked);
+
+// Fills a drop-down list and selects `selected` (-1: none).
+void FillComboBox(HWND combo, const std::vector<std::wstring>& items, int selected);
+int ComboSelection(HWND combo);
+// The selected item's text, empty when none is selected.
+std::wstring ComboText(HWND combo);
+// Selects the item with exactly this text; false (selection unchanged) when there is none.
+bool SelectComboText(HWND combo, std::wstring_view text);
+
+// A modal message box with the scheduler's texts and icon.
+void ShowMessage(HWND owner, const MessageBoxContent& message);
+
+// Calls `onChar` for keys typed into an edit control; returning false drops the key.
+// Also reports mouse movement and left clicks in the control.
+class EditHooks {
+ public:
+  virtual ~EditHooks() = default;
+  virtual bool OnEditChar(HWND /*edit*/, wchar_t /*key*/) { return true; }
+  virtual void OnEditMouseMove(HWND /*edit*/) {}
+  virtual void OnEditClick(HWND /*edit*/) {}
+};
+void HookEdit(HWND edit, EditHooks& hooks);
+
+// Reports mouse movement over any control (e.g. the task table).
+void HookMouseMove(HWND control, void (*onMove)(void* context), void* context);
+
+// A top-level window of its own class. Derived forms handle messages in HandleMessage and
+// leave the rest to DefWindowProc through Form::HandleMessage.
+class Form {
+ public:
+  Form() = default;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  virtual ~Form();
+
+  HWND hwnd() const { return hwnd_; }
+
+  // A form that paints its own background.
+  static void RegisterFormClass(const wchar_t* className, HICON icon);
+
+ protected:
+  // Size in twips is the outer size of the window, as the designer gives it.
+  bool CreateForm(const wchar_t* className, std::wstring_view caption, DWORD style, DWORD exStyle, HWND owner,
+                  int widthTwips, int heightTwips);
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // A child control at a position given in twips, with the form's font.
+  HWND AddControl(const wchar_t* className, std::wstring_view text, DWORD style, RECT twips, int id,
+                  HFONT font = nullptr);
+  HWND AddLabel(std::wstring_view text, RECT twips, DWORD align = SS_LEFT, HFONT font = nullptr, int id = -1);
+  HWND AddEdit(RECT twips, int id, int maxLength, DWORD style = 0, HFONT font = nullptr);
+  // listHeightTwips: the height of the dropped list, added to the field's own height.
+  HWND AddDropDownList(RECT twips, int id, int listHeightTwips = 1800);
+  HWND AddCheckBox(std::wstring_view text, RECT twips, int id);
+  HWND AddOptionButton(std::wstring_view text, RECT twips, int id);
+  // A frame around a group of controls, drawn by PaintFrames on the form's background (a
+  // frame control would hide the controls it encloses behind itself).
+  void AddFrame(std::wstring_view text, RECT twips);
+  void PaintFrames(HDC dc) const;
+
+  // Centres the window on `over` (the screen when null).
+  void CenterOn(HWND over);
+
+  // The colour behind labels, check boxes and option buttons.
+  void SetBackground(COLORREF colour);
+  COLORREF Background() const { return background_; }
+  HFONT FormFont() const { return font_.get(); }
+
+  // The mouse pressed on the form's background lets the system move the window.
+  void StartDrag();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  struct Frame {
+    std::wstring text;
+    RECT pixels;
+  };
+
+  HWND hwnd_ = nullptr;
+  std::vector<Frame> frames_;
+  Font font_;
+  COLORREF background_ = RGB(236, 240, 246);
+  Brush backgroundBrush_;
+};
+
+}  // namespace kestrune::win32

@@ -1,0 +1,118 @@
+// kestrune.exe: the power scheduler's program entry. Start-up order: the shutdown
+// privilege, the single-instance check, then the main window, which loads the rest.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "scheduler/win32/FrmAddNew.h"
+#include "scheduler/win32/FrmMain.h"
+#include "scheduler/win32/FrmWaring.h"
+#include "scheduler/win32/Frmset.h"
+#include "scheduler/win32/platform_seams.h"
+#include "scheduler/win32/resource_ids.h"
+
+namespace {
+
+using namespace kestrune;
+using namespace kestrune::win32;
+
+constexpr wchar_t kOwnerClass[] = L"KestruneOwner";
+
+std::filesystem::path ExecutablePath() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+ProgramLocation Location() {
+  const std::filesystem::path exe = ExecutablePath();
+  return ProgramLocation{exe.parent_path(), Utf8(exe.stem().wstring())};
+}
+
+bool HasDryRunSwitch() {
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  bool found = false;
+  for (int i = 1; args && i < count; ++i) {
+    if (lstrcmpiW(args[i], DryRunSwitch) == 0) found = true;
+  }
+  LocalFree(args);
+  return found;
+}
+
+// The program keeps out of the task list: its windows are owned by this hidden one, and
+// owned windows get no taskbar button.
+HWND CreateHiddenOwner(HICON icon) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = icon;
+  wc.lpszClassName = kOwnerClass;
+  RegisterClassExW(&wc);
+  return CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  const ProgramLocation program = Location();
+  std::unique_ptr<PowerApi> power;
+  if (HasDryRunSwitch()) {
+    power = std::make_unique<DryRunPowerApi>(program.folder / DryRunLogName);
+  } else {
+    power = std::make_unique<Win32PowerApi>();
+  }
+  EnableShutdownPrivilege(*power);
+
+  // Hidden windows count: a copy that sits in the tray is found too.
+  if (FindWindowW(nullptr, MainCaption)) {
+    MessageBoxW(nullptr, L"Kestrune已经在运行！", L"警告", MB_OK | MB_ICONWARNING);
+    return 0;
+  }
+
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The picture loader of the buttons is a COM service.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+  HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KESTRUNE));
+  for (const wchar_t* name : {FrmMain::ClassName, FrmAddNew::ClassName, Frmset::ClassName, FrmWaring::ClassName}) {
+    Form::RegisterFormClass(name, icon);
+  }
+  HWND owner = CreateHiddenOwner(icon);
+
+  Win32Registry registry;
+  Win32Shell shell;
+  int exitCode = 0;
+  {
+    FrmMain main(program, PlatformSeams{*power, registry, shell});
+    if (!main.Create(owner, icon)) return 1;
+    main.ShowAtStart();
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      HWND top = GetAncestor(message.hwnd, GA_ROOT);
+      if (top && IsDialogMessageW(top, &message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    exitCode = static_cast<int>(message.wParam);
+    // The windows go while the objects behind them are whole: destroying the main window
+    // also destroys the three it owns.
+    DestroyWindow(main.hwnd());
+  }
+  DestroyWindow(owner);
+  CoUninitialize();
+  return exitCode;
+}

@@ -1,0 +1,373 @@
+#include "scheduler/win32/picture_button.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrune::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"KestrunePictureButton";
+
+// The face name the windows' own texts use; the system maps it to its Chinese font.
+constexpr wchar_t kTextFace[] = L"宋体";
+
+constexpr const wchar_t* kStateSuffix[] = {L"n.jpg", L"m.jpg", L"d.jpg"};
+
+size_t StateIndex(PictureState state) { return static_cast<size_t>(state); }
+
+class MemoryDC {
+ public:
+  explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+  ~MemoryDC() {
+    if (dc_) DeleteDC(dc_);
+  }
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HDC dc_;
+};
+
+// An object selected into a device context until the scope ends, when the previous one returns.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object)
+      : dc_(dc), previous_(dc && object ? SelectObject(dc, object) : nullptr) {}
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  ~Selection() {
+    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window_, &paint_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  ~PaintScope() { EndPaint(window_, &paint_); }
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_ = {};
+  HDC dc_ = nullptr;
+};
+
+bool RegisterPictureButtonClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW existing = {};
+  existing.cbSize = sizeof(existing);
+  if (GetClassInfoExW(instance, kClassName, &existing)) return true;
+  WNDCLASSEXW cls = {};
+  cls.cbSize = sizeof(cls);
+  // no CS_DBLCLKS: a quick second click is a second press, as on the pictures it replaces
+  cls.style = CS_HREDRAW | CS_VREDRAW;
+  cls.lpfnWndProc = procedure;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  cls.lpszClassName = kClassName;
+  return RegisterClassExW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+}  // namespace
+
+PictureButton::~PictureButton() {
+  if (hwnd_) DestroyWindow(hwnd_);  // WM_NCDESTROY forgets the handle
+}
+
+bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
+                           const std::wstring& pictureFolder, const std::wstring& stem,
+                           const std::wstring& text) {
+  if (hwnd_) DestroyWindow(hwnd_);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (!RegisterPictureButtonClass(instance, &PictureButton::WindowProc)) return false;
+
+  id_ = id;
+  state_ = PictureState::Normal;
+  leftHeld_ = false;
+  repeatedMouse_ = -1;
+  for (PictureState state : {PictureState::Normal, PictureState::Hover, PictureState::Pressed}) {
+    pictures_[StateIndex(state)] =
+        LoadPictureFile(pictureFolder + L"\\" + stem + kStateSuffix[StateIndex(state)]);
+  }
+  RECT place = bounds;
+  const Picture& normal = pictures_[StateIndex(PictureState::Normal)];
+  if ((place.right <= place.left || place.bottom <= place.top) && normal) {
+    place.right = place.left + normal.size.cx;
+    place.bottom = place.top + normal.size.cy;
+  }
+  const int height = place.bottom - place.top;
+  ownFont_.reset(CreateFontW(-std::clamp(height / 2, 12, 20), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kTextFace));
+
+  CreateWindowExW(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE, place.left, place.top,
+                  place.right - place.left, height, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  return hwnd_ != nullptr;
+}
+
+void PictureButton::SetState(PictureState state) {
+  // Set from outside, the mouse has been elsewhere: a move at the old point is real again.
+  repeatedMouse_ = -1;
+  ShowState(state);
+}
+
+void PictureButton::ShowState(PictureState state) {
+  if (state == state_) return;
+  state_ = state;
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PictureButton::SetOverlayText(const std::wstring& text) {
+  if (text == overlayText_) return;
+  overlayText_ = text;
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+LRESULT CALLBACK PictureButton::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<PictureButton*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<PictureButton*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->hwnd_ = nullptr;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      OnButtonDown(message, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      OnLeftButtonUp(lParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      OnMouseLeave();
+      return 0;
+    case WM_CAPTURECHANGED:
+      // taken away mid-press (a message box, another window): the press is over, no click
+      if (leftHeld_) {
+        leftHeld_ = false;
+        ShowState(PictureState::Normal);
+      }
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers every pixel
+    case WM_PAINT: {
+      PaintScope paint(hwnd_);
+      Paint(paint.dc());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ENABLE:
+      if (!wParam && leftHeld_) {
+        leftHeld_ = false;  // disabled mid-press: the press ends without a click
+        ReleaseCapture();
+      }
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_SETTEXT: {
+      const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return result;
+    }
+    case WM_SETFONT:
+      chosenFont_ = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam)) InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(TextFont());
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void PictureButton::OnButtonDown(UINT message, LPARAM lParam) {
+  repeatedMouse_ = lParam;
+  TrackLeave();
+  if (message == WM_LBUTTONDOWN) {
+    leftHeld_ = true;
+    SetCapture(hwnd_);
+  }
+  ShowState(PictureState::Pressed);
+}
+
+void PictureButton::OnMouseMove(LPARAM lParam) {
+  // The system repeats the pointer's position after a capture ends or a window appears; only
+  // a real movement changes the picture, so a clicked button keeps its pressed look.
+  if (lParam == repeatedMouse_) return;
+  repeatedMouse_ = -1;
+  if (leftHeld_) {
+    ShowState(Inside(lParam) ? PictureState::Pressed : PictureState::Normal);
+    return;
+  }
+  TrackLeave();
+  ShowState(PictureState::Hover);
+}
+
+// Asked again at every move: the system sets the request up only when the pointer is still
+// over the control as it is made, and drops it without a word when another window asks.
+void PictureButton::TrackLeave() {
+  TRACKMOUSEEVENT track = {};
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd_;
+  TrackMouseEvent(&track);
+}
+
+void PictureButton::OnLeftButtonUp(LPARAM lParam) {
+  repeatedMouse_ = lParam;
+  if (!leftHeld_) return;
+  leftHeld_ = false;
+  const bool inside = Inside(lParam);
+  ReleaseCapture();
+  if (!inside) return;
+  // The parent may hide or destroy this button while it handles the click: nothing of this
+  // object is touched after the message.
+  SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED),
+               reinterpret_cast<LPARAM>(hwnd_));
+}
+
+void PictureButton::OnMouseLeave() {
+  repeatedMouse_ = -1;
+  if (!leftHeld_) ShowState(PictureState::Normal);
+}
+
+bool PictureButton::Inside(LPARAM lParam) const {
+  RECT client = {};
+  GetClientRect(hwnd_, &client);
+  const POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  return PtInRect(&client, point) != FALSE;
+}
+
+HFONT PictureButton::TextFont() const {
+  if (chosenFont_) return chosenFont_;
+  if (ownFont_.get()) return ownFont_.get();
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void PictureButton::Paint(HDC dc) const {
+  RECT client = {};
+  GetClientRect(hwnd_, &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  if (width <= 0 || height <= 0) return;
+
+  // Drawn off screen and copied in one go, so a state change never flickers.
+  MemoryDC buffer(dc);
+  OwnedBitmap canvas(CreateCompatibleBitmap(dc, width, height));
+  const bool buffered = buffer && canvas;
+  Selection canvasSelection(buffered ? buffer.get() : nullptr, canvas.get());
+  HDC target = buffered ? buffer.get() : dc;
+
+  const bool enabled = IsWindowEnabled(hwnd_) != FALSE;
+  // A disabled button takes no mouse input, so it shows its normal picture, faded.
+  const PictureState shown = enabled ? state_ : PictureState::Normal;
+  const Picture& picture = pictures_[StateIndex(shown)];
+  if (picture) {
+    MemoryDC source(dc);
+    Selection pictureSelection(source.get(), picture.bitmap.get());
+    if (picture.size.cx == width && picture.size.cy == height) {
+      BitBlt(target, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
+    } else {
+      SetStretchBltMode(target, HALFTONE);
+      SetBrushOrgEx(target, 0, 0, nullptr);
+      StretchBlt(target, 0, 0, width, height, source.get(), 0, 0, picture.size.cx,
+                 picture.size.cy, SRCCOPY);
+    }
+    if (!enabled) FadeToFace(target, client);
+    if (!overlayText_.empty()) {
+      RECT box = client;
+      if (shown == PictureState::Pressed) OffsetRect(&box, 1, 1);
+      PaintCentredText(target, box, overlayText_,
+                       enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_GRAYTEXT),
+                       enabled ? RGB(0, 0, 0) : CLR_INVALID);
+    }
+  } else {
+    PaintPlainFace(target, client, shown);
+  }
+
+  if (buffered) BitBlt(dc, 0, 0, width, height, buffer.get(), 0, 0, SRCCOPY);
+}
+
+void PictureButton::PaintPlainFace(HDC dc, const RECT& client, PictureState shown) const {
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  RECT frame = client;
+  DrawFrameControl(dc, &frame, DFC_BUTTON,
+                   DFCS_BUTTONPUSH | (shown == PictureState::Pressed ? DFCS_PUSHED : 0));
+  RECT box = client;
+  if (shown == PictureState::Hover) {
+    RECT rim = client;
+    InflateRect(&rim, -2, -2);
+    FrameRect(dc, &rim, GetSysColorBrush(COLOR_HIGHLIGHT));
+    InflateRect(&rim, -1, -1);
+    FrameRect(dc, &rim, GetSysColorBrush(COLOR_HIGHLIGHT));
+  } else if (shown == PictureState::Pressed) {
+    OffsetRect(&box, 1, 1);
+  }
+  // A label sitting on the button is what the user reads there, so it replaces the text.
+  const std::wstring text = overlayText_.empty() ? WindowText(hwnd_) : overlayText_;
+  const COLORREF colour = GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  PaintCentredText(dc, box, text, colour, CLR_INVALID);
+}
+
+void PictureButton::FadeToFace(HDC dc, const RECT& client) {
+  MemoryDC face(dc);
+  OwnedBitmap pixel(CreateCompatibleBitmap(dc, 1, 1));
+  if (!face || !pixel) return;
+  Selection selection(face.get(), pixel.get());
+  SetPixelV(face.get(), 0, 0, GetSysColor(COLOR_BTNFACE));
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 150, 0};
+  GdiAlphaBlend(dc, 0, 0, client.right, client.bottom, face.get(), 0, 0, 1, 1, blend);
+}
+
+void PictureButton::PaintCentredText(HDC dc, const RECT& box, const std::wstring& text,
+                                     COLORREF colour, COLORREF shadow) const {
+  if (text.empty()) return;
+  Selection font(dc, TextFont());
+  SetBkMode(dc, TRANSPARENT);
+  constexpr UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (shadow != CLR_INVALID) {
+    RECT shadowBox = box;
+    OffsetRect(&shadowBox, 1, 1);
+    SetTextColor(dc, shadow);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadowBox, format);
+  }
+  RECT textBox = box;
+  SetTextColor(dc, colour);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textBox, format);
+}
+
+}  // namespace kestrune::win32

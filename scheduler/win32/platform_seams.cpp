@@ -1,0 +1,131 @@
+#include "scheduler/win32/platform_seams.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "scheduler/core/task_record.h"
+#include "scheduler/win32/form.h"
+
+namespace kestrune::win32 {
+namespace {
+
+using SetSuspendStateFunction = BOOLEAN(WINAPI*)(BOOLEAN, BOOLEAN, BOOLEAN);
+
+HKEY RootKey(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+// The registry key of a root, created when missing; closed when it goes out of scope.
+class RegistryKey {
+ public:
+  RegistryKey(RegistryRoot root, std::string_view path) {
+    if (RegCreateKeyExW(RootKey(root), Wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr) !=
+        ERROR_SUCCESS) {
+      key_ = nullptr;
+    }
+  }
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+  ~RegistryKey() {
+    if (key_) RegCloseKey(key_);
+  }
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+std::string Timestamp() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+                now.wMinute, now.wSecond);
+  return text;
+}
+
+std::string_view ExitActionName(std::uint32_t flags) {
+  switch (flags & ~ExitForce) {
+    case ExitLogOff: return ActionLogOff;
+    case ExitReboot: return ActionRestart;
+    case ExitPowerOff: return ActionShutDown;
+    default: return "?";
+  }
+}
+
+}  // namespace
+
+std::uintptr_t Win32PowerApi::OpenProcessToken(std::uint32_t access) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(GetCurrentProcess(), access, &token)) return 0;
+  return reinterpret_cast<std::uintptr_t>(token);
+}
+
+std::uint64_t Win32PowerApi::LookupPrivilegeValue(std::string_view systemName, std::string_view privilegeName) {
+  LUID luid{};
+  const std::wstring system = Wide(systemName);
+  if (!::LookupPrivilegeValueW(system.empty() ? nullptr : system.c_str(), Wide(privilegeName).c_str(), &luid)) return 0;
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(luid.HighPart)) << 32) | luid.LowPart;
+}
+
+void Win32PowerApi::AdjustTokenPrivileges(std::uintptr_t token, std::uint64_t privilege, std::uint32_t attributes) {
+  TOKEN_PRIVILEGES state{};
+  state.PrivilegeCount = 1;
+  state.Privileges[0].Luid.LowPart = static_cast<DWORD>(privilege & 0xFFFFFFFFu);
+  state.Privileges[0].Luid.HighPart = static_cast<LONG>(privilege >> 32);
+  state.Privileges[0].Attributes = attributes;
+  TOKEN_PRIVILEGES previous{};
+  DWORD previousLength = 0;
+  ::AdjustTokenPrivileges(reinterpret_cast<HANDLE>(token), FALSE, &state, sizeof previous, &previous, &previousLength);
+}
+
+void Win32PowerApi::ExitWindowsEx(std::uint32_t flags) { ::ExitWindowsEx(flags, 0); }
+
+void Win32PowerApi::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
+  HMODULE powrprof = LoadLibraryW(L"powrprof.dll");
+  if (!powrprof) return;
+  auto function = reinterpret_cast<SetSuspendStateFunction>(
+      reinterpret_cast<void*>(GetProcAddress(powrprof, "SetSuspendState")));
+  if (function) function(hibernate, forceCritical, disableWakeEvent);
+  // The DLL stays loaded: a later standby needs it again.
+}
+
+void DryRunPowerApi::ExitWindowsEx(std::uint32_t flags) {
+  Append(Timestamp() + "\tExitWindowsEx\t" + std::string(ExitActionName(flags)) + "\tflags=" + std::to_string(flags));
+}
+
+void DryRunPowerApi::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
+  Append(Timestamp() + "\tSetSuspendState\t" + std::string(ActionStandby) + "\thibernate=" + (hibernate ? "1" : "0") +
+         " forceCritical=" + (forceCritical ? "1" : "0") + " disableWakeEvent=" + (disableWakeEvent ? "1" : "0"));
+}
+
+void DryRunPowerApi::Append(const std::string& line) {
+  HANDLE file = CreateFileW(logFile_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string text = line + "\r\n";
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+void Win32Registry::SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) {
+  RegistryKey opened(root, key);
+  if (!opened.get()) return;
+  const std::wstring data = Wide(value);
+  RegSetValueExW(opened.get(), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+}
+
+void Win32Registry::DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) {
+  RegistryKey opened(root, key);
+  if (opened.get()) RegDeleteValueW(opened.get(), Wide(name).c_str());
+}
+
+void Win32Shell::Open(const ShellOpenRequest& request) {
+  // The owner is the handle value 1 the program has always passed: the shell only uses it
+  // for its own error boxes, and there are none to show for a missing saver.
+  ShellExecuteW(reinterpret_cast<HWND>(1), Wide(request.verb).c_str(), request.file.c_str(),
+                Wide(request.parameters).c_str(), Wide(request.directory).c_str(), request.showCommand);
+}
+
+}  // namespace kestrune::win32

@@ -1,0 +1,54 @@
+#pragma once
+// The scheduler's seams on Windows: the power calls (or, on a dry run, a log of them),
+// the registry and the shell.
+#include <windows.h>
+
+#include <filesystem>
+
+#include "scheduler/core/power_actions.h"
+#include "scheduler/core/settings.h"
+
+namespace kestrune::win32 {
+
+// The real calls. Functions that only newer systems or other DLLs have are bound by name
+// when first called, so the program starts wherever the calls are missing.
+class Win32PowerApi : public PowerApi {
+ public:
+  std::uintptr_t OpenProcessToken(std::uint32_t access) override;
+  std::uint64_t LookupPrivilegeValue(std::string_view systemName, std::string_view privilegeName) override;
+  void AdjustTokenPrivileges(std::uintptr_t token, std::uint64_t privilege, std::uint32_t attributes) override;
+  void ExitWindowsEx(std::uint32_t flags) override;
+  void SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) override;
+};
+
+// A dry run: the privilege is still asked for (it changes nothing by itself), but every
+// power request is appended to a log file instead of being made, one line each:
+//   2026-12-16 22:30:00	ExitWindowsEx	关机	flags=8
+//   2026-12-16 22:30:00	SetSuspendState	待机	hibernate=0 forceCritical=0 disableWakeEvent=1
+class DryRunPowerApi : public Win32PowerApi {
+ public:
+  explicit DryRunPowerApi(std::filesystem::path logFile) : logFile_(std::move(logFile)) {}
+  void ExitWindowsEx(std::uint32_t flags) override;
+  void SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) override;
+
+ private:
+  void Append(const std::string& line);
+  std::filesystem::path logFile_;
+};
+
+// The command-line switch of a dry run and the log beside the program.
+inline constexpr wchar_t DryRunSwitch[] = L"/dryrun";
+inline constexpr wchar_t DryRunLogName[] = L"kestrune-dryrun.log";
+
+class Win32Registry : public Registry {
+ public:
+  void SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) override;
+  void DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) override;
+};
+
+class Win32Shell : public Shell {
+ public:
+  void Open(const ShellOpenRequest& request) override;
+};
+
+}  // namespace kestrune::win32

@@ -1,0 +1,151 @@
+"""What the kestrune e2e tests share: the bytes of its data files, the program started on a
+private copy of the distribution folder, its controls, rows and message boxes."""
+import datetime
+import os
+import struct
+import time
+
+from harness import expect, wait_until
+
+CAPTION = "Kestrune—定时关机2.0"
+EXE = "kestrune.exe"
+DRY_RUN = "/dryrun"
+DRY_RUN_LOG = "kestrune-dryrun.log"
+RECORD = 128
+
+# Control ids (scheduler/win32/control_ids.h)
+MAIN = dict(table=100, countdown=101, tray=102, settings=103, exit=104, log_off=105, standby=106,
+            restart=107, shut_down=108, add=109, delete=110, delete_all=111, force_tasks=120,
+            force_countdown=121, option_force=122, option_normal=123, hours=124, minutes=125,
+            seconds=126, action=127, remaining=128, clock=129)
+ADD = dict(by_date=200, by_weekday=201, weekday_from=202, weekday_to=203, date_from=204, date_to=205,
+           pick_from=206, pick_to=207, calendar=208, hours=209, minutes=210, seconds=211, action=212,
+           add=213, close=214)
+SETTINGS = dict(top_most=300, auto_start=301, saver_on=302, saver_name=303, saver_minutes=304,
+                preview=305, action_on=306, action_name=307, action_minutes=308, close_to_tray=309,
+                save=310, cancel=311)
+WARNING = dict(dismiss=400, count=401, action=402)
+
+BM_GETCHECK, CB_SETCURSEL, CB_GETCURSEL = 0xF0, 0x14E, 0x147
+MESSAGE_TEXT_ID, IDOK, IDYES, IDNO = 0xFFFF, 1, 6, 7
+
+
+def text_field(text):
+    data = text.encode("gbk")
+    return struct.pack("<H", len(data)) + data
+
+
+def record(data):
+    return data + bytes(RECORD - len(data))
+
+
+def task_file(tasks, force=0):
+    """The bytes of "date\\task.tsk" for (mode, from, to, at, action) tuples."""
+    records = [record(struct.pack("<h", force)), record(struct.pack("<i", len(tasks)))]
+    records += [record(b"".join(text_field(field) for field in task)) for task in tasks]
+    return b"".join(records)
+
+
+def settings_file(top_most, auto_start, close_to_tray, saver, action):
+    """The bytes of "date\\sysset.dat"; saver and action are (enabled, minutes, name)."""
+    data = record(struct.pack("<hhh", top_most, auto_start, close_to_tray))
+    for enabled, minutes, name in (saver, action):
+        data += record(struct.pack("<hi", enabled, minutes) + text_field(name))
+    return data
+
+
+def time_ahead(seconds):
+    """The local time of day `seconds` from now, as (h, m, s); waits first when that would
+    fall on the next day (a time of day before the present one has already passed)."""
+    while True:
+        now = datetime.datetime.now()
+        target = now + datetime.timedelta(seconds=seconds)
+        if target.date() == now.date():
+            return target.hour, target.minute, target.second
+        time.sleep(1)
+
+
+def dry_run_lines(dist):
+    path = os.path.join(dist, DRY_RUN_LOG)
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [line.rstrip("\r\n").split("\t") for line in f if line.strip()]
+
+
+class Kestrune:
+    """kestrune.exe started on a private copy of the distribution folder."""
+
+    def __init__(self, session, paths, tasks=None, force=0, args=(DRY_RUN,), dist=None):
+        self.session = session
+        self.driver = session.driver()
+        self.dist = dist or session.private_copy(paths.require(paths.dist))
+        if tasks is not None:
+            with open(self.task_path, "wb") as f:
+                f.write(task_file(tasks, force))
+        self.program = session.start(os.path.join(self.dist, EXE), *args)
+        self.hwnd = self.driver.find(CAPTION, timeout=60)["hwnd"]
+        self.controls = {c["id"]: c["hwnd"] for c in self.driver.children(self.hwnd)}
+
+    @property
+    def task_path(self):
+        return os.path.join(self.dist, "date", "task.tsk")
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.dist, "date", "sysset.dat")
+
+    def read(self, path):
+        with open(path, "rb") as f:
+            return f.read()
+
+    def control(self, name):
+        return self.controls[MAIN[name]]
+
+    def checked(self, hwnd):
+        return self.driver.send(hwnd, BM_GETCHECK) == 1
+
+    def rows(self):
+        return self.driver.list_items(self.control("table"))
+
+    def window(self, caption, timeout=20):
+        """A visible top-level window of the program with this caption, and its controls by id."""
+        def shown():
+            return [w for w in self.driver.windows()
+                    if w["text"] == caption and w["visible"] and w["pid"] == self.windows_pid()]
+        found = wait_until(shown, timeout, f"the window {caption!r}")[0]
+        return found["hwnd"], {c["id"]: c["hwnd"] for c in self.driver.children(found["hwnd"])}
+
+    def windows_pid(self):
+        return self.driver.describe(self.hwnd)["pid"]
+
+    def message_box(self, title, timeout=20):
+        """The program's message box with this title: (hwnd, text, its buttons by id)."""
+        box = wait_until(lambda: [w for w in self.driver.windows()
+                                  if w["class"] == "#32770" and w["text"] == title and w["visible"]],
+                         timeout, f"a message box titled {title!r}")[0]
+        children = {c["id"]: c for c in self.driver.children(box["hwnd"])}
+        return box["hwnd"], children[MESSAGE_TEXT_ID]["text"], {i: c["hwnd"] for i, c in children.items()}
+
+    def answer(self, title, expected_text, button):
+        box, text, buttons = self.message_box(title)
+        expect(text == expected_text, f"message box {title!r} says {text!r}, not {expected_text!r}")
+        self.driver.click(buttons[button])
+        wait_until(lambda: not any(w["hwnd"] == box and w["visible"] for w in self.driver.windows()),
+                   20, f"the message box {title!r} to close")
+        return box
+
+    def tray_icon_shown(self):
+        """Whether the notification area at the right end of the desktop's taskbar shows an
+        icon (the program's is the only one there): pixels that differ from the bar's own."""
+        bar = [w for w in self.driver.windows() if w["class"] == "Shell_TrayWnd" and w["visible"]]
+        if not bar:
+            return False  # Wine's desktop shows its bar only while it has something to show
+        left, top, right, bottom = bar[0]["rect"]
+        width, height, rgb = self.session.pixels((right - 24, top + 2, right - 2, bottom - 2))
+        background = rgb[0:3]
+        differing = sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] != background)
+        return differing > width * height // 8
+
+    def screenshot(self, name, hwnd=None):
+        return self.session.screenshot(name, crop=self.driver.rect(hwnd or self.hwnd)["window"])

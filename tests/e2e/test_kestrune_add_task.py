@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""The add dialog "新增任务": its three refusals where they belong, the typing rules of its
+fields, the calendar, and the exact bytes a weekday task and a date-range task leave in
+"date\\task.tsk"."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import expect, run_e2e, wait_until  # noqa: E402
+from kestrune_app import ADD, CB_SETCURSEL, IDOK, Kestrune, task_file  # noqa: E402
+
+INCOMPLETE = "数据不完整，请仔细检查！"
+SUNDAY, MONDAY, WEDNESDAY, FRIDAY = 0, 1, 3, 5  # the dialog's lists start with Sunday
+STANDBY, SHUT_DOWN = 2, 3
+
+
+def test(session, paths):
+    app = Kestrune(session, paths)
+    driver = app.driver
+    driver.click(app.control("add"))
+    dialog, controls = app.window("新增任务")
+
+    def add():
+        driver.click(controls[ADD["add"]])
+
+    def field(name):
+        return driver.text(controls[ADD[name]])
+
+    def retype(name, text, expected):
+        # Typed keys arrive later than the driver's answer: each field is waited for.
+        driver.set_text(controls[ADD[name]], "")
+        driver.type(controls[ADD[name]], text)
+        wait_until(lambda: field(name) == expected, 10, f"{name} to read {expected!r}")
+
+    # Weekday mode (selected at start) with no time: refused.
+    add()
+    app.answer("错误", INCOMPLETE, IDOK)
+
+    # Typing rules: 7 then 5 in the hours gives 75, which becomes 23, and the minutes follow.
+    retype("hours", "75", "23")
+    retype("minutes", "99", "59")
+    retype("hours", "22", "22")
+    retype("minutes", "3x0", "30")  # the letter is dropped
+    retype("seconds", "00", "00")
+
+    driver.send(controls[ADD["weekday_from"]], CB_SETCURSEL, WEDNESDAY)
+    driver.send(controls[ADD["weekday_to"]], CB_SETCURSEL, MONDAY)
+    add()
+    app.answer("错误", "weekday is over！", IDOK)
+    expect(not os.path.exists(app.task_path), "a refused task was saved")
+
+    driver.send(controls[ADD["weekday_from"]], CB_SETCURSEL, MONDAY)
+    driver.send(controls[ADD["weekday_to"]], CB_SETCURSEL, FRIDAY)
+    driver.send(controls[ADD["action"]], CB_SETCURSEL, SHUT_DOWN)
+    add()
+    weekday_task = ("按星期", "星期一", "星期五", "22:30:00", "关机")
+    wait_until(lambda: os.path.exists(app.task_path), 10, "the task file")
+    expect(app.read(app.task_path) == task_file([weekday_task]), "task file after the weekday task")
+
+    # Date-range mode: empty dates, then dates long past.
+    driver.click(controls[ADD["by_date"]])
+    add()
+    app.answer("错误", INCOMPLETE, IDOK)
+    retype("date_from", "20100506", "2010-05-06")
+    retype("date_to", "2010512", "2010-05-12")  # 5 becomes 05, and a dash follows
+    retype("date_to", "20100506", "2010-05-06")
+    add()
+    app.answer("错误", "time is over！", IDOK)
+
+    # The calendar fills the "从" field; the "到" field is typed.
+    driver.click(controls[ADD["pick_from"]])
+    calendar = controls[ADD["calendar"]]
+    wait_until(lambda: driver.describe(calendar)["visible"], 10, "the calendar")
+    app.screenshot("add-dialog-calendar", dialog)
+    left, top, right, bottom = driver.rect(calendar)["client"]
+    driver.click(calendar, (right - left) // 2, int((bottom - top) * 0.62))
+    wait_until(lambda: not driver.describe(calendar)["visible"], 10, "the calendar to close")
+    picked = field("date_from")
+    expect(re.fullmatch(r"\d{4}-\d{2}-\d{2}", picked), f"the calendar wrote {picked!r}")
+    retype("date_to", "20300601", "2030-06-01")
+    retype("hours", "8", "8")
+    retype("minutes", "5", "5")
+    retype("seconds", "0", "0")
+    driver.send(controls[ADD["action"]], CB_SETCURSEL, STANDBY)
+    app.screenshot("add-dialog", dialog)
+    add()
+    date_task = ("按时间", picked, "2030-06-01", "8:5:0", "待机")
+    wait_until(lambda: app.read(app.task_path) == task_file([weekday_task, date_task]), 10,
+               "the task file to hold both tasks")
+    rows = app.rows()
+    expect([tuple(r[:5]) for r in rows["rows"]] == [weekday_task, date_task], f"rows {rows['rows']}")
+
+    driver.click(controls[ADD["close"]])
+    wait_until(lambda: not driver.describe(dialog)["visible"], 10, "the dialog to close")
+    expect(field("date_from") == "" and field("hours") == "", "closing left the fields filled")
+
+
+if __name__ == "__main__":
+    run_e2e(test, locale="zh_CN.UTF-8")

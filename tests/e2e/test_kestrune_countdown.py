@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""The one-off countdown ("普通模式"): starting with an empty field says "请输入时间！"; a running
+countdown shows "剩余时间：…" and locks its fields; a countdown to a standby a minute ahead
+raises the warning and, at its time, the dry run logs the forced standby while the program
+goes on running."""
+import datetime
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import expect, run_e2e, wait_until  # noqa: E402
+from kestrune_app import CB_SETCURSEL, IDOK, WARNING, Kestrune, dry_run_lines, time_ahead  # noqa: E402
+
+STANDBY_INDEX = 2  # "注销", "重启", "待机", "关机"
+ES_READONLY = 0x800
+GWL_STYLE = -16
+
+
+def test(session, paths):
+    app = Kestrune(session, paths)
+    driver = app.driver
+    fields = [app.control(name) for name in ("hours", "minutes", "seconds")]
+    label = app.control("remaining")
+
+    def set_time(hours, minutes, seconds):
+        for field, value in zip(fields, (hours, minutes, seconds)):
+            driver.set_text(field, str(value))
+        wait_until(lambda: [driver.text(f) for f in fields] == [str(hours), str(minutes), str(seconds)], 10,
+                   "the countdown time")
+
+    driver.click(app.control("countdown"))
+    app.answer("警告", "请输入时间！", IDOK)
+    expect(not driver.describe(label)["visible"], "the remaining time shows after a refused start")
+
+    # Two hours ahead (or, late in the evening, the hours since then): the label counts.
+    hours, minutes, seconds = time_ahead(0)
+    set_time((hours + 2) % 24, minutes, seconds)
+    driver.click(app.control("countdown"))
+    wait_until(lambda: driver.describe(label)["visible"], 10, "the remaining time to show")
+    text = wait_until(lambda: (lambda t: t if t != "剩余时间：" else None)(driver.text(label)), 10, "a remaining time")
+    expect(text.startswith("剩余时间：") and text.endswith("秒") and "时" in text, f"the label reads {text!r}")
+    app.screenshot("countdown-running")
+    driver.type(fields[0], "1")
+    expect(driver.text(fields[0]) == str((hours + 2) % 24), "a running countdown's field took a key")
+    driver.click(app.control("countdown"))
+    wait_until(lambda: not driver.describe(label)["visible"], 10, "the countdown to stop")
+
+    # A forced standby 70 s ahead.
+    hours, minutes, seconds = time_ahead(70)
+    set_time(hours, minutes, seconds)
+    driver.send(app.control("action"), CB_SETCURSEL, STANDBY_INDEX)
+    driver.click(app.control("force_countdown"))
+    wait_until(lambda: app.checked(app.control("force_countdown")), 10, "强制执行 of the countdown")
+    driver.click(app.control("countdown"))
+    warning, controls = app.window("警告", timeout=60)
+    expect(driver.text(controls[WARNING["action"]]) == "待机", "the warning names another action")
+    lines = wait_until(lambda: dry_run_lines(app.dist), 90, "the standby request")
+    expect(lines[0][1:] == ["SetSuspendState", "待机", "hibernate=0 forceCritical=1 disableWakeEvent=0"],
+           f"dry-run log {lines}")
+    logged = datetime.datetime.strptime(lines[0][0], "%Y-%m-%d %H:%M:%S")
+    due = logged.replace(hour=hours, minute=minutes, second=seconds)
+    expect(due <= logged <= due + datetime.timedelta(seconds=3), f"requested at {logged}, due at {due}")
+    # Standby returns: the program runs on, and the label counts the time since.
+    wait_until(lambda: driver.text(label) not in ("剩余时间：0", "剩余时间："), 10, "the label to count on")
+    expect(app.program.running(), "standby ended the program")
+    # Both ticks of the due second see the typed time (a real standby would only return after
+    # the machine woke up, seconds later); no tick after that second asks again.
+    lines = dry_run_lines(app.dist)
+    expect(1 <= len(lines) <= 2 and all(line == lines[0] for line in lines), f"dry-run log {lines}")
+
+
+if __name__ == "__main__":
+    run_e2e(test, locale="zh_CN.UTF-8")

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Deleting the selected task rewrites the task file; deleting all removes it. The exit
+question: No (from the exit button and from the close box) keeps the window and the tray
+icon; Yes ends the program and takes the icon away."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import expect, run_e2e, wait_until  # noqa: E402
+from kestrune_app import IDNO, IDYES, Kestrune, task_file  # noqa: E402
+
+EXIT_QUESTION = "退出后将不再自动关机！\r\n确定退出？"
+TASKS = [
+    ("按星期", "星期一", "星期五", "22:30:00", "关机"),
+    ("按星期", "星期二", "星期三", "7:0:0", "注销"),
+    ("按时间", "2030-05-06", "2030-06-01", "8:5:0", "待机"),
+]
+
+
+def test(session, paths):
+    app = Kestrune(session, paths, tasks=TASKS)
+    driver = app.driver
+    table = app.control("table")
+    wait_until(lambda: app.rows()["count"] == 3, 20, "three rows")
+
+    # Nothing selected: the header row counts as selected and only the file is rewritten.
+    driver.click(app.control("delete"))
+    wait_until(lambda: app.rows()["count"] == 3, 5, "the rows to stay")
+
+    left, top, right, bottom = driver.rect(table)["client"]
+    row_height = 16
+    # The second row: below the header (about one row high) and the first row.
+    driver.click(table, 60, int(row_height * 2.6))
+    wait_until(lambda: app.rows()["selected"] == 1, 10, "the second row to be selected")
+    driver.click(app.control("delete"))
+    wait_until(lambda: app.rows()["count"] == 2, 10, "two rows")
+    expect(app.read(app.task_path) == task_file([TASKS[0], TASKS[2]]), "task file after deleting row 2")
+
+    driver.click(app.control("delete_all"))
+    wait_until(lambda: app.rows()["count"] == 0, 10, "no rows")
+    wait_until(lambda: not os.path.exists(app.task_path), 10, "the task file to go")
+
+    expect(app.tray_icon_shown(), "no tray icon before the exit question")
+    driver.click(app.control("exit"))
+    app.answer("警告", EXIT_QUESTION, IDNO)
+    expect(app.program.running() and driver.describe(app.hwnd)["visible"], "No did not keep the window")
+    expect(app.tray_icon_shown(), "No took the tray icon away")
+
+    # The close box asks the same (close to tray is off).
+    driver.close_window(app.hwnd)
+    box, text, buttons = app.message_box("警告")
+    app.screenshot("exit-question", box)
+    expect(text == EXIT_QUESTION, f"the close box asks {text!r}")
+    driver.click(buttons[IDNO])
+    wait_until(lambda: not any(w["hwnd"] == box and w["visible"] for w in driver.windows()), 10,
+               "the question to close")
+    expect(app.program.running() and driver.describe(app.hwnd)["visible"], "No did not keep the window")
+
+    driver.click(app.control("exit"))
+    app.answer("警告", EXIT_QUESTION, IDYES)
+    code = app.program.wait(timeout=30)
+    expect(code == 0, f"the program ended with {code}")
+    wait_until(lambda: not app.tray_icon_shown(), 10, "the tray icon to go")
+
+
+if __name__ == "__main__":
+    run_e2e(test, locale="zh_CN.UTF-8")

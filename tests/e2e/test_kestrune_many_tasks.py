@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""kestrune with the largest list it loads, 32767 tasks: every row is in the table, the tick
+fills their status column, and the window answers while the tick runs. Prints how long the
+window took to come up (against an empty list) and how long the window takes to answer while
+ticking; the figures are for reading, not limits."""
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import expect, run_e2e, wait_until  # noqa: E402
+from kestrune_app import IDYES, Kestrune, time_ahead  # noqa: E402
+
+TASK_COUNT = 32767
+WM_NULL = 0
+
+
+def tasks():
+    time_ahead(300)  # no pending task may come due while the test runs
+    kinds = [
+        ("按星期", "星期日", "星期日", "23:59:59", "关机"),        # every day, pending
+        ("按时间", "2099-01-01", "2099-12-31", "8:0:0", "待机"),   # not yet in its range
+        ("按星期", "星期五", "星期二", "12:30:00", "重启"),        # a range that covers no day
+    ]
+    return [kinds[i % 3] for i in range(TASK_COUNT)]
+
+
+def start(session, paths, tasks, dist=None):
+    started = time.monotonic()
+    app = Kestrune(session, paths, tasks=tasks, dist=dist)
+    wait_until(lambda: app.driver.describe(app.hwnd)["visible"], 60, "the window to show")
+    return app, time.monotonic() - started
+
+
+def test(session, paths):
+    driver = session.driver()
+    app, empty_seconds = start(session, paths, None)
+    driver.click(app.control("exit"))
+    app.answer("警告", "退出后将不再自动关机！\r\n确定退出？", IDYES)
+    app.program.wait(timeout=30)
+
+    all_tasks = tasks()
+    app, full_seconds = start(session, paths, all_tasks, dist=app.dist)
+    program, hwnd = app.program, app.hwnd
+    table = driver.child(hwnd, control_id=100)["hwnd"]
+    rows = driver.list_items(table, 3)
+    expect(rows["count"] == TASK_COUNT, f"{rows['count']} rows")
+    expect([tuple(r[:5]) for r in rows["rows"]] == all_tasks[:3], f"first rows {rows['rows']}")
+    ticked = time.monotonic()
+    rows = wait_until(lambda: (lambda r: r if all(row[5] for row in r["rows"]) else None)(driver.list_items(table, 3)),
+                      30, "the tick to fill the status column")
+    tick_seconds = time.monotonic() - ticked
+    expect(rows["rows"][1][5] == "现在不在时间范围内" and rows["rows"][2][5] == "现在不在时间范围内",
+           f"status {rows['rows']}")
+
+    answers = []
+    for _ in range(40):
+        sent = time.monotonic()
+        driver.send(hwnd, WM_NULL)
+        answers.append((time.monotonic() - sent) * 1000)
+        time.sleep(0.05)
+    session.screenshot("many-tasks", crop=driver.rect(hwnd)["window"])
+    expect(program.running(), "the program ended")
+    print(f"window up: {empty_seconds:.2f} s with no task, {full_seconds:.2f} s with {TASK_COUNT} tasks; "
+          f"status column filled {tick_seconds:.2f} s after the rows were read; "
+          f"answer while ticking: median {statistics.median(answers):.1f} ms, max {max(answers):.1f} ms "
+          f"(driver round trip included)")
+
+
+if __name__ == "__main__":
+    run_e2e(test, locale="zh_CN.UTF-8")

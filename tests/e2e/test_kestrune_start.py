@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""kestrune starts with a prepared task file: the table shows its rows, "强制执行" (Check1) takes
+the stored flag and the tray icon is there. A second copy says "Kestrune已经在运行！" and ends,
+also while the first one sits hidden in the tray; the first is untouched."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import expect, run_e2e, wait_until  # noqa: E402
+from kestrune_app import EXE, IDOK, Kestrune  # noqa: E402
+
+TASKS = [
+    ("按星期", "星期一", "星期五", "22:30:00", "关机"),
+    ("按时间", "2030-05-06", "2030-06-01", "8:5:0", "待机"),
+    ("按星期", "星期日", "星期三", "23:59:59", "重启"),
+]
+
+
+def second_copy_is_refused(session, app):
+    second = session.start(os.path.join(app.dist, EXE))
+    box, text, buttons = app.message_box("警告", timeout=60)
+    expect(text == "Kestrune已经在运行！", f"the second copy says {text!r}")
+    app.screenshot("second-copy", box)
+    app.driver.click(buttons[IDOK])
+    code = second.wait(timeout=30)
+    expect(code == 0, f"the second copy ended with {code}")
+    expect(app.program.running(), "the first copy ended too")
+
+
+def test(session, paths):
+    app = Kestrune(session, paths, tasks=TASKS, force=1)
+    rows = wait_until(lambda: (lambda r: r if r["count"] == 3 else None)(app.rows()), 20, "three rows")
+    expect([tuple(row[:5]) for row in rows["rows"]] == TASKS, f"rows {rows['rows']}")
+    expect(app.checked(app.control("force_tasks")), "强制执行 is not checked after loading flag 1")
+    expect(app.tray_icon_shown(), "no tray icon")
+    # The tick fills column 5 of each row.
+    wait_until(lambda: all(row[5] for row in app.rows()["rows"]), 20, "the status column")
+    app.screenshot("main")
+
+    second_copy_is_refused(session, app)
+
+    app.driver.click(app.control("tray"))
+    wait_until(lambda: not app.driver.describe(app.hwnd)["visible"], 20, "the window to hide to the tray")
+    second_copy_is_refused(session, app)
+    expect(app.tray_icon_shown(), "the tray icon went with the second copy")
+    expect(not app.driver.describe(app.hwnd)["visible"], "the first copy came out of the tray")
+
+
+if __name__ == "__main__":
+    run_e2e(test, locale="zh_CN.UTF-8")

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""A task a little over a minute ahead: the warning window "警告" counts down from 60 with the
+task's action, and at the task's time the dry run logs the shut-down request with the force
+flag (flags 12) and the program ends, the task file saved."""
+import datetime
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import expect, run_e2e, wait_until  # noqa: E402
+from kestrune_app import WARNING, Kestrune, dry_run_lines, task_file, time_ahead  # noqa: E402
+
+
+def test(session, paths):
+    hours, minutes, seconds = time_ahead(75)
+    task = ("按星期", "星期日", "星期日", f"{hours}:{minutes:02d}:{seconds:02d}", "关机")  # every day
+    app = Kestrune(session, paths, tasks=[task], force=1)
+    driver = app.driver
+
+    warning, controls = app.window("警告", timeout=60)
+    expect(driver.describe(warning)["class"] == "KestruneWarning", "the 警告 window is not the warning")
+    expect(driver.text(controls[WARNING["action"]]) == "关机", "the warning names another action")
+    first = int(driver.text(controls[WARNING["count"]]))
+    expect(55 <= first <= 60, f"the warning started at {first}")
+    wait_until(lambda: int(driver.text(controls[WARNING["count"]])) <= first - 2, 10, "the count to go down")
+    app.screenshot("warning", warning)
+    expect(not dry_run_lines(app.dist), "an action was requested before its time")
+
+    code = app.program.wait(timeout=120)
+    expect(code == 0, f"the program ended with {code}")
+    lines = dry_run_lines(app.dist)
+    expect(len(lines) == 1 and lines[0][1:] == ["ExitWindowsEx", "关机", "flags=12"], f"dry-run log {lines}")
+    logged = datetime.datetime.strptime(lines[0][0], "%Y-%m-%d %H:%M:%S")
+    due = logged.replace(hour=hours, minute=minutes, second=seconds)
+    expect(due <= logged <= due + datetime.timedelta(seconds=3), f"requested at {logged}, due at {due}")
+    expect(app.read(app.task_path) == task_file([task], force=1), "the task file was not saved as it was")
+
+
+if __name__ == "__main__":
+    run_e2e(test, locale="zh_CN.UTF-8")

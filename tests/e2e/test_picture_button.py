@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Picture buttons with the generated pictures, found by their Chinese file names in the
+program's res\\button folder: the normal, hover and pressed pictures follow the mouse, a click
+reaches the window once, a release away from the button is no click, and a button whose
+pictures are missing or damaged is drawn as a plain button with its text."""
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import expect, run_e2e, wait_until  # noqa: E402
+
+CAPTION = "图片按钮"
+SHUTDOWN, WARNING, START, MISSING, DAMAGED, PREVIEW = 201, 202, 203, 204, 205, 206
+COUNTER_OFFSET = 100
+WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON = 0x200, 0x201, 0x202, 0x0001
+
+
+def brightness(rgb):
+    return sum(rgb)
+
+
+def lparam(x, y):
+    return ((y & 0xFFFF) << 16) | (x & 0xFFFF)
+
+
+class Screen:
+    """Reads the pixels of the fixture's buttons."""
+
+    def __init__(self, session, driver, window):
+        self.session = session
+        self.driver = driver
+        self.buttons = {c["id"]: c for c in driver.children(window)}
+        self.rects = {i: driver.rect(self.buttons[i]["hwnd"])["window"] for i in
+                      (SHUTDOWN, WARNING, START, MISSING, DAMAGED, PREVIEW)}
+
+    def area(self, button):
+        """(width, height, pixel(x, y)) of the button as the screen shows it now."""
+        width, height, data = self.session.pixels(crop=self.rects[button])
+
+        def pixel(x, y):
+            offset = (y * width + x) * 3
+            return tuple(data[offset:offset + 3])
+        return width, height, pixel
+
+    def face(self, button, x=6):
+        """The colour beside the text, half-way down."""
+        _, height, pixel = self.area(button)
+        return pixel(x, height // 2)
+
+    def count_pixels(self, button, test):
+        width, height, pixel = self.area(button)
+        return sum(1 for y in range(height) for x in range(width) if test(pixel(x, y)))
+
+    def centre(self, button):
+        left, top, right, bottom = self.rects[button]
+        return (left + right) // 2, (top + bottom) // 2
+
+    def clicks(self, button):
+        hwnd = self.driver.child(self.buttons[button]["parent"], control_id=button + COUNTER_OFFSET)["hwnd"]
+        return int(self.driver.text(hwnd))
+
+
+def point_to(driver, point, condition, what, timeout=10):
+    """Puts the mouse at `point` until `condition()` gives a true value, which it returns.
+    Under Wine a late echo of an earlier pointer move can reach the window after the move
+    itself and put the pictures back; a user's hand never stays that still, so the pointer
+    is moved again, a pixel to and fro, while the condition does not hold yet."""
+    x, y = point
+    nudges = [0]
+
+    def reached():
+        value = condition()
+        if not value:
+            nudges[0] += 1
+            driver.place_cursor(x + nudges[0] % 2, y)
+        return value
+    driver.place_cursor(x, y)
+    return wait_until(reached, timeout, what, interval=0.2)
+
+
+def is_red(rgb):
+    r, g, b = rgb
+    return r > 120 and r > g + 60 and r > b + 60
+
+
+def is_gold(rgb):
+    r, g, b = rgb
+    return r > 200 and g > 150 and b < 150
+
+
+def is_grey(rgb):
+    r, g, b = rgb
+    return max(r, g, b) - min(r, g, b) < 16 and r > 150
+
+
+def is_dark(rgb):
+    return brightness(rgb) < 250
+
+
+def test(session, paths):
+    # The program's folder as shipped: the fixture beside res\button with the generated
+    # pictures, plus three damaged files for one more button.
+    folder = session.private_copy(paths.require(paths.dist))
+    exe = os.path.join(folder, "picture_buttons.exe")
+    shutil.copy(paths.require(os.path.join(paths.fixtures, "picture_button", "picture_buttons.exe")), exe)
+    button_folder = os.path.join(folder, "res", "button")
+    expect(os.path.isfile(os.path.join(button_folder, "关机n.jpg")), "the pictures are in res/button")
+    for state in "nmd":
+        with open(os.path.join(button_folder, f"损坏{state}.jpg"), "wb") as f:
+            f.write(b"\xff\xd8\xff\xe0 not a picture after all")
+
+    session.start(exe)
+    driver = session.driver()
+    window = driver.find(CAPTION, timeout=30)["hwnd"]
+    screen = Screen(session, driver, window)
+    window_rect = driver.rect(window)["window"]
+    background = (window_rect[0] + 200, window_rect[1] + 60)
+    driver.place_cursor(*background)
+    session.screenshot("normal", crop=window_rect)
+
+    # Normal pictures: the red faces of the shutdown button, at its size and stretched.
+    normal = wait_until(lambda: (lambda c: c if is_red(c) else None)(screen.face(SHUTDOWN)), 10,
+                        "the normal picture of 关机")
+    expect(is_red(screen.face(WARNING, x=12)), "the stretched picture of 我知道了")
+    expect(screen.count_pixels(START, lambda c: min(c) > 235) > 20,
+           "the label 启动 on the start button")
+
+    # Hover: a lighter face with a gold rim.
+    hover = point_to(driver, screen.centre(SHUTDOWN),
+                     lambda: (lambda c: c if brightness(c) > brightness(normal) + 30 else None)(
+                         screen.face(SHUTDOWN)), "the hover picture of 关机")
+    expect(is_gold(screen.face(SHUTDOWN, x=1)), f"no gold rim in hover: {screen.face(SHUTDOWN, x=1)}")
+    session.screenshot("hover-shutdown", crop=window_rect)
+
+    # A click: pressed picture, one BN_CLICKED, and the pressed picture stays after the release
+    # until the mouse moves again.
+    driver.click(screen.buttons[SHUTDOWN]["hwnd"])
+    wait_until(lambda: screen.clicks(SHUTDOWN) == 1, 10, "one click of 关机")
+    pressed = wait_until(lambda: (lambda c: c if brightness(c) < brightness(normal) - 30 else None)(
+        screen.face(SHUTDOWN)), 10, "the pressed picture of 关机")
+    expect(not is_gold(screen.face(SHUTDOWN, x=1)), "a gold rim on the pressed picture")
+    session.screenshot("pressed-shutdown", crop=window_rect)
+    x, y = screen.centre(SHUTDOWN)
+    point_to(driver, (x + 12, y + 3),
+             lambda: brightness(screen.face(SHUTDOWN)) > brightness(normal) + 30,
+             "the hover picture after moving on the button")
+    point_to(driver, background,
+             lambda: abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12,
+             "the normal picture after moving over the background")
+    print(f"关机 face: normal {normal}, hover {hover}, pressed {pressed}")
+
+    # A button placed without a size takes its pictures' size (预览: 60 x 24). Disabled, it
+    # shows its picture faded and takes no click; the start button enables it.
+    left, top, right, bottom = screen.rects[PREVIEW]
+    expect((right - left, bottom - top) == (60, 24), f"预览 sized {right - left} x {bottom - top}")
+    faded = screen.face(PREVIEW)
+    expect(min(faded) > 140 and faded[2] > faded[0] + 15, f"disabled 预览 face {faded}")
+    driver.click(screen.buttons[PREVIEW]["hwnd"])
+
+    # Another button pressed: its own count only, with its pressed picture.
+    driver.click(screen.buttons[START]["hwnd"])
+    wait_until(lambda: screen.clicks(START) == 1, 10, "one click of the start button")
+    expect(screen.clicks(SHUTDOWN) == 1, "关机 counted a click that was not its own")
+    expect(screen.clicks(PREVIEW) == 0, "the disabled 预览 took a click")
+    wait_until(lambda: (lambda c: c[2] > c[0] + 80 and min(c) < 120)(screen.face(PREVIEW)), 10,
+               "the enabled 预览's own picture")
+    session.screenshot("start-clicked", crop=window_rect)
+    driver.click(screen.buttons[PREVIEW]["hwnd"])
+    wait_until(lambda: screen.clicks(PREVIEW) == 1, 10, "one click of the enabled 预览")
+
+    # The stretched button: hover over it, then straight out of the window's client area
+    # (no background move in between): leaving the button alone puts back its normal picture.
+    warning_normal = screen.face(WARNING, x=12)
+    point_to(driver, screen.centre(WARNING),
+             lambda: brightness(screen.face(WARNING, x=12)) > brightness(warning_normal) + 30,
+             "the hover picture of the stretched button")
+    point_to(driver, (window_rect[0] + 1, window_rect[1] + 110),  # the window frame beside it
+             lambda: abs(brightness(screen.face(WARNING, x=12)) - brightness(warning_normal)) < 12,
+             "the normal picture after leaving the stretched button")
+
+    # Missing and damaged pictures: a plain grey face with the button's text.
+    point_to(driver, background, lambda: all(is_grey(screen.face(b)) for b in (MISSING, DAMAGED)),
+             "the plain faces")
+    for button in (MISSING, DAMAGED):
+        expect(screen.count_pixels(button, is_dark) > 15, f"no text on the plain face of {button}")
+    plain_normal = screen.face(MISSING, x=3)
+    point_to(driver, screen.centre(MISSING), lambda: screen.face(MISSING, x=3) != plain_normal,
+             "the hover rim of the plain face")
+    session.screenshot("hover-missing", crop=window_rect)
+    corner_normal = screen.area(DAMAGED)[2](1, 1)
+    driver.click(screen.buttons[MISSING]["hwnd"])
+    wait_until(lambda: screen.clicks(MISSING) == 1, 10, "one click of the plain button")
+    driver.right_click(screen.buttons[DAMAGED]["hwnd"])
+    wait_until(lambda: brightness(screen.area(DAMAGED)[2](1, 1)) < brightness(corner_normal) - 60,
+               10, "the sunken plain face after a right press")
+    expect(screen.clicks(DAMAGED) == 0, "a right click counted as a click")
+    session.screenshot("plain-faces-pressed", crop=window_rect)
+
+    # Pressed, dragged off and released away from the button: no click, normal picture.
+    point_to(driver, background,
+             lambda: abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12,
+             "the normal pictures")
+    shutdown = screen.buttons[SHUTDOWN]["hwnd"]
+    driver.post(shutdown, WM_LBUTTONDOWN, MK_LBUTTON, lparam(5, 5))
+    wait_until(lambda: brightness(screen.face(SHUTDOWN)) < brightness(normal) - 30, 10,
+               "the pressed picture of a held button")
+    driver.post(shutdown, WM_MOUSEMOVE, MK_LBUTTON, lparam(-30, 5))
+    wait_until(lambda: abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12, 10,
+               "the normal picture of a held button dragged off")
+    driver.post(shutdown, WM_LBUTTONUP, 0, lparam(-30, 5))
+    driver.click(screen.buttons[MISSING]["hwnd"])  # handled after the posted release
+    wait_until(lambda: screen.clicks(MISSING) == 2, 10, "the second click of the plain button")
+    expect(screen.clicks(SHUTDOWN) == 1, "a release away from 关机 counted as a click")
+    expect(screen.clicks(WARNING) == 0 and screen.clicks(DAMAGED) == 0, "stray clicks")
+    expect(screen.clicks(START) == 1 and screen.clicks(PREVIEW) == 1, "stray clicks")
+    session.screenshot("end", crop=window_rect)
+
+
+if __name__ == "__main__":
+    run_e2e(test)
