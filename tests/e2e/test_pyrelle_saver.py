@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DriverError, expect, run_e2e, wait_until  # noqa: E402
+from harness import DriverError, close_preview_host, expect, open_preview_host, run_e2e, wait_until  # noqa: E402
 
 SAVER_CLASS = "WindowsScreenSaverClass"
 WIDTH, HEIGHT = 1024, 768
@@ -92,21 +92,18 @@ def full_screen(session, driver, paths, scr):
     driver.wait_gone("Screen Saver", timeout=10)
 
     # And so does another window taking the activation.
-    other_program = session.start(paths.require(os.path.join(paths.fixtures, "preview_host.exe")))
-    other = driver.find("Preview Host", timeout=30)
+    other_program, other = open_preview_host(session, driver, paths)
     program, window = start_saver(session, scr, driver)
     wait_until(lambda: glow_rows(session.pixels()), 20, "the glow of the third run")
     driver.focus(other["hwnd"])
     code = program.wait(timeout=15)
     expect(code == 0, f"exit code {code} after losing the activation")
-    driver.close_window(other["hwnd"])
-    expect(other_program.wait(timeout=15) == 0, "preview host exit code")
+    close_preview_host(driver, other_program, other)
 
 
 def preview_in_fixture(session, driver, paths, scr):
     """The preview as the display settings show it: a child of another program's window."""
-    host_program = session.start(paths.require(os.path.join(paths.fixtures, "preview_host.exe")), "152", "112")
-    host = driver.find("Preview Host", timeout=30)
+    host_program, host = open_preview_host(session, driver, paths, "152", "112")
     client = driver.rect(host["hwnd"])["client"]
     saver = session.start(scr, "/p", str(host["hwnd"]))
     child = wait_until(lambda: [c for c in driver.children(host["hwnd"]) if c["class"] == SAVER_CLASS], 30,
@@ -122,8 +119,7 @@ def preview_in_fixture(session, driver, paths, scr):
     expect(saver.running(), "input ended the preview")
 
     desktop = driver.describe(host["hwnd"])["parent"]
-    driver.close_window(host["hwnd"])
-    expect(host_program.wait(timeout=15) == 0, "preview host exit code")
+    close_preview_host(driver, host_program, host)
     code = saver.wait(timeout=15)
     expect(code == 0, f"preview exit code {code} after its parent closed")
     return desktop
