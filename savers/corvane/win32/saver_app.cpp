@@ -29,9 +29,6 @@ HWND windowFromNumber(std::int32_t number) {
 
 }  // namespace
 
-// Each mode's window. True when one was opened and is now the main window; a start that
-// opens no window ends the program at once, since nothing could ever end its message loop.
-
 bool SaverApp::runConfiguration() {
   ConfigDialog dialog(nullptr);
   setMainWindow(&dialog);

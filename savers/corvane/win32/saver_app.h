@@ -13,7 +13,9 @@ class SaverApp : public Application {
   bool initInstance() override;
 
  private:
-  // Modal: the dialog's end is the program's end.
+  // Each opens its mode's window: true when it is open and is now the main window. A start
+  // that opens no window ends the program at once, since nothing could end its message loop.
+  // The configuration dialog is modal, so its end is the program's end.
   bool runConfiguration();
   bool openPreview(std::optional<std::int32_t> parentWindow);
   bool openFullScreen(int screenWidth, int screenHeight);
