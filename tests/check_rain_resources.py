@@ -7,15 +7,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_pyrelle_resources import RT_GROUP_ICON, RT_ICON, Image, read_strings  # noqa: E402
+from pe_resources import RT_GROUP_ICON, RT_ICON, read_resources, read_strings, report  # noqa: E402
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("scr")
     options = parser.parse_args()
-    with open(options.scr, "rb") as f:
-        resources = Image(f.read()).resources()
+    resources = read_resources(options.scr)
 
     problems = []
     if (RT_GROUP_ICON, 128) not in resources:
@@ -27,10 +26,7 @@ def main():
     if 1 in read_strings(resources):
         problems.append("a string 1, which would name the saver")
 
-    for problem in problems:
-        print(f"{options.scr}: {problem}")
-    print(f"{options.scr}: {'resources as expected' if not problems else f'{len(problems)} problems'}")
-    return 1 if problems else 0
+    return report(options.scr, problems)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
+from harness import close_preview_host, expect, open_preview_host, run_e2e, wait_until  # noqa: E402
 
 VIEW_CLASS = "CorvaneFlockView"
 DEBUG_CAPTION = "Corvane Saver - Debug mode"
@@ -112,14 +112,12 @@ def full_screen(session, driver, paths, scr):
     expect(program.wait(timeout=15) == 0, "exit code after a click")
 
     # And another window taking the activation.
-    other_program = session.start(paths.require(os.path.join(paths.fixtures, "preview_host.exe")))
-    other = driver.find("Preview Host", timeout=30)
+    other_program, other = open_preview_host(session, driver, paths)
     program, window = start_full_screen(session, driver, scr)
     wait_for_flock(session)
     driver.focus(other["hwnd"])
     expect(program.wait(timeout=15) == 0, "exit code after losing the activation")
-    driver.close_window(other["hwnd"])
-    expect(other_program.wait(timeout=15) == 0, "preview host exit code")
+    close_preview_host(driver, other_program, other)
 
 
 def debug_window(session, driver, scr):
@@ -141,8 +139,7 @@ def debug_window(session, driver, scr):
 
 def preview_in_fixture(session, driver, paths, scr):
     """The preview as the display settings show it: a child of another program's window."""
-    host_program = session.start(paths.require(os.path.join(paths.fixtures, "preview_host.exe")), "152", "112")
-    host = driver.find("Preview Host", timeout=30)
+    host_program, host = open_preview_host(session, driver, paths, "152", "112")
     client = driver.rect(host["hwnd"])["client"]
     saver = session.start(scr, "/p", str(host["hwnd"]))
     # The child exists from the start of its creation, but shows only once its OpenGL context
@@ -157,8 +154,7 @@ def preview_in_fixture(session, driver, paths, scr):
     driver.click(host["hwnd"])
     expect(saver.running(), "input ended the preview")
     desktop = driver.describe(host["hwnd"])["parent"]
-    driver.close_window(host["hwnd"])
-    expect(host_program.wait(timeout=15) == 0, "preview host exit code")
+    close_preview_host(driver, host_program, host)
     expect(saver.wait(timeout=15) == 0, "preview exit code after its parent closed")
     return desktop
 

@@ -7,9 +7,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DriverError, expect, run_e2e, wait_until  # noqa: E402
+from harness import (SAVER_CLASS, DriverError, close_preview_host, expect, open_preview_host,  # noqa: E402
+                     run_e2e, start_full_screen_saver, wait_until)
 
-SAVER_CLASS = "WindowsScreenSaverClass"
 WIDTH, HEIGHT = 1024, 768
 
 
@@ -30,14 +30,6 @@ def glow_rows(pixels):
     return rows
 
 
-def start_saver(session, scr, driver):
-    program = session.start(scr, "/s")
-    window = driver.find("Screen Saver", timeout=30)
-    described = driver.describe(window["hwnd"])
-    expect(described["class"] == SAVER_CLASS, f"class {described['class']!r}")
-    return program, window
-
-
 def still_running(driver, pid):
     try:
         driver.wait_process(pid, timeout=0.1)
@@ -48,7 +40,7 @@ def still_running(driver, pid):
 
 def full_screen(session, driver, paths, scr):
     driver.place_cursor(500, 400)
-    program, window = start_saver(session, scr, driver)
+    program, window = start_full_screen_saver(session, driver, scr)
     rect = driver.rect(window["hwnd"])["window"]
     expect(rect == [0, 0, WIDTH, HEIGHT], f"full-screen window at {rect}")
 
@@ -84,7 +76,7 @@ def full_screen(session, driver, paths, scr):
     driver.wait_gone("Screen Saver", timeout=10)
 
     # A key ends it as well.
-    program, window = start_saver(session, scr, driver)
+    program, window = start_full_screen_saver(session, driver, scr)
     wait_until(lambda: glow_rows(session.pixels()), 20, "the glow of the second run")
     driver.key("a", window["hwnd"])
     code = program.wait(timeout=15)
@@ -92,21 +84,18 @@ def full_screen(session, driver, paths, scr):
     driver.wait_gone("Screen Saver", timeout=10)
 
     # And so does another window taking the activation.
-    other_program = session.start(paths.require(os.path.join(paths.fixtures, "preview_host.exe")))
-    other = driver.find("Preview Host", timeout=30)
-    program, window = start_saver(session, scr, driver)
+    other_program, other = open_preview_host(session, driver, paths)
+    program, window = start_full_screen_saver(session, driver, scr)
     wait_until(lambda: glow_rows(session.pixels()), 20, "the glow of the third run")
     driver.focus(other["hwnd"])
     code = program.wait(timeout=15)
     expect(code == 0, f"exit code {code} after losing the activation")
-    driver.close_window(other["hwnd"])
-    expect(other_program.wait(timeout=15) == 0, "preview host exit code")
+    close_preview_host(driver, other_program, other)
 
 
 def preview_in_fixture(session, driver, paths, scr):
     """The preview as the display settings show it: a child of another program's window."""
-    host_program = session.start(paths.require(os.path.join(paths.fixtures, "preview_host.exe")), "152", "112")
-    host = driver.find("Preview Host", timeout=30)
+    host_program, host = open_preview_host(session, driver, paths, "152", "112")
     client = driver.rect(host["hwnd"])["client"]
     saver = session.start(scr, "/p", str(host["hwnd"]))
     child = wait_until(lambda: [c for c in driver.children(host["hwnd"]) if c["class"] == SAVER_CLASS], 30,
@@ -122,8 +111,7 @@ def preview_in_fixture(session, driver, paths, scr):
     expect(saver.running(), "input ended the preview")
 
     desktop = driver.describe(host["hwnd"])["parent"]
-    driver.close_window(host["hwnd"])
-    expect(host_program.wait(timeout=15) == 0, "preview host exit code")
+    close_preview_host(driver, host_program, host)
     code = saver.wait(timeout=15)
     expect(code == 0, f"preview exit code {code} after its parent closed")
     return desktop

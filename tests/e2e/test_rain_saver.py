@@ -8,9 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
+from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
 
-SAVER_CLASS = "WindowsScreenSaverClass"
 WIDTH, HEIGHT = 1024, 768
 KEY = r"HKCU\SOFTWARE\Valdane\Christmas"
 # Whole-window rectangles of the two fixture windows: (left, top, right, bottom).
@@ -48,11 +47,10 @@ def reg_add(session, name, value):
     expect(code == 0, f"reg add {name} ended with {code}")
 
 
-def test(session, paths):
-    driver = session.driver()
+def open_desktop(session, driver, paths):
+    """Opens the fixture's windows and returns (its program, the desktop's pixels) once the
+    desktop shows no star colour, so every star seen later is the saver's."""
     fixture = paths.require(os.path.join(paths.fixtures, "desktop_windows.exe"))
-    scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "rain.scr"))
-
     desk = session.start(fixture, *(",".join(map(str, r)) for r in WINDOWS))
     for number, rect in enumerate(WINDOWS, start=1):
         window = driver.find(f"Desktop Window {number}", timeout=30)
@@ -65,6 +63,13 @@ def test(session, paths):
 
     desktop = wait_until(desktop_without_stars, 10, "a desktop without star colours")
     session.screenshot("desktop")
+    return desk, desktop
+
+
+def test(session, paths):
+    driver = session.driver()
+    scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "rain.scr"))
+    desk, desktop = open_desktop(session, driver, paths)
 
     # Without the dialog there is nothing to configure.
     expect(session.run(scr, "/c", timeout=30) == 255, "rain.scr /c did not end with -1")
@@ -72,10 +77,7 @@ def test(session, paths):
     for name, value in [("Sterne", 3000), ("Fenstertreffer", 100), ("Silber", 100), ("Logo", 0)]:
         reg_add(session, name, value)
 
-    program = session.start(scr, "/s")
-    saver = driver.find("Screen Saver", timeout=30)
-    described = driver.describe(saver["hwnd"])
-    expect(described["class"] == SAVER_CLASS, f"class {described['class']!r}")
+    program, saver = start_full_screen_saver(session, driver, scr)
     expect(driver.rect(saver["hwnd"])["window"] == [0, 0, WIDTH, HEIGHT], "the saver does not cover the desktop")
 
     def piled_on_every_window():

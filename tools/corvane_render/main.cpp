@@ -9,7 +9,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,8 +22,11 @@
 #include "savers/common/png_output.h"
 #include "savers/corvane/gl/flock_gl.h"
 #include "tools/corvane_render/offscreen_context.h"
+#include "tools/render_support/command_line_number.h"
 
 namespace {
+
+using render_tools::ParseNumber;
 
 struct Options {
   std::string out;
@@ -37,18 +39,10 @@ struct Options {
   int outlineAt = -1;
 };
 
-bool readInt(std::string_view text, int low, int high, int& value) {
-  int v = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (error != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-  value = v;
-  return true;
-}
-
 bool readSize(std::string_view text, Options& options) {
   const std::size_t x = text.find('x');
-  return x != std::string_view::npos && readInt(text.substr(0, x), 16, 4096, options.width) &&
-         readInt(text.substr(x + 1), 16, 4096, options.height);
+  return x != std::string_view::npos && ParseNumber(text.substr(0, x), 16, 4096, options.width) &&
+         ParseNumber(text.substr(x + 1), 16, 4096, options.height);
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -60,17 +54,17 @@ bool parse(int argc, char** argv, Options& options) {
     if (name == "--out") {
       options.out = value;
     } else if (name == "--frames") {
-      ok = readInt(value, 1, 1000000, options.frames);
+      ok = ParseNumber(value, 1, 1000000, options.frames);
     } else if (name == "--every") {
-      ok = readInt(value, 0, 1000000, options.every);
+      ok = ParseNumber(value, 0, 1000000, options.every);
     } else if (name == "--size") {
       ok = readSize(value, options);
     } else if (name == "--seed") {
-      ok = readInt(value, 0, 2147483647, options.seed);
+      ok = ParseNumber(value, 0, 2147483647, options.seed);
     } else if (name == "--fps") {
-      ok = readInt(value, 1, 1000, options.fps);
+      ok = ParseNumber(value, 1, 1000, options.fps);
     } else if (name == "--outline-at") {
-      ok = readInt(value, 0, 1000000, options.outlineAt);
+      ok = ParseNumber(value, 0, 1000000, options.outlineAt);
     } else {
       ok = false;
     }

@@ -4,21 +4,21 @@
 //
 // Frames are counted from 1 as the saver's frame thread runs them (25 ms apart), the dusk
 // glow included; the seed stands for the tick count the saver seeds its generator with.
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-#include "savers/common/png_output.h"
 #include "savers/common/raster_canvas.h"
 #include "savers/pyrelle/core/pyrelle_scene.h"
+#include "tools/render_support/chosen_frames.h"
+#include "tools/render_support/command_line_number.h"
 
 namespace {
+
+using render_tools::ParseNumber;
 
 constexpr int MaxSide = 16384;
 constexpr long MaxFrame = 10'000'000;
@@ -30,15 +30,6 @@ struct Options {
   std::string out = ".";
   std::set<long> frames;
 };
-
-template <typename Number>
-bool ParseNumber(std::string_view text, Number min, Number max, Number& value) {
-  Number parsed{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (error != std::errc() || end != text.data() + text.size() || parsed < min || parsed > max) return false;
-  value = parsed;
-  return true;
-}
 
 int Usage() {
   std::fprintf(stderr,
@@ -76,29 +67,14 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return Usage();
 
-  std::error_code error;
-  std::filesystem::create_directories(options.out, error);
-  if (error) {
-    std::fprintf(stderr, "pyrelle_render: cannot create %s: %s\n", options.out.c_str(), error.message().c_str());
-    return 1;
-  }
+  const render_tools::FrameFolder folder{"pyrelle_render", "pyrelle", options.out};
+  if (!render_tools::MakeFrameFolder(folder)) return 1;
 
   savers::RasterCanvas canvas(options.width, options.height);
   auto scene = std::make_unique<pyrelle::PyrelleScene>();  // too large for the stack
   pyrelle::SetUpScreen(*scene, options.seed, {0, 0, options.width, options.height}, &canvas);
 
-  const long last = *options.frames.rbegin();
-  for (long frame = 1; frame <= last; ++frame) {
-    pyrelle::RunFrame(*scene, &canvas);
-    if (!options.frames.contains(frame)) continue;
-    char name[64];
-    std::snprintf(name, sizeof name, "pyrelle_%06ld.png", frame);
-    const std::string path = (std::filesystem::path(options.out) / name).string();
-    if (!savers::writePng(canvas, path)) {
-      std::fprintf(stderr, "pyrelle_render: cannot write %s\n", path.c_str());
-      return 1;
-    }
-    std::printf("%s\n", path.c_str());
-  }
-  return 0;
+  const bool written =
+      render_tools::RenderChosenFrames(folder, options.frames, canvas, [&] { pyrelle::RunFrame(*scene, &canvas); });
+  return written ? 0 : 1;
 }

@@ -11,26 +11,25 @@
 // counted from 1.
 #include <png.h>
 
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include "savers/common/png_output.h"
 #include "savers/common/raster_canvas.h"
 #include "savers/rain/core/listed_windows.h"
 #include "savers/rain/core/memory_registry.h"
 #include "savers/rain/core/raster_frames.h"
 #include "savers/rain/core/rain_scene.h"
+#include "tools/render_support/chosen_frames.h"
+#include "tools/render_support/command_line_number.h"
 
 namespace {
+
+using render_tools::ParseNumber;
 
 constexpr int MaxSide = 8192;
 constexpr long MaxFrame = 10'000'000;
@@ -45,15 +44,6 @@ struct Options {
     std::string out = ".";
     std::set<long> frames;
 };
-
-template <typename Number>
-bool ParseNumber(std::string_view text, Number min, Number max, Number& value) {
-    Number parsed{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size() || parsed < min || parsed > max) return false;
-    value = parsed;
-    return true;
-}
 
 bool ParseRect(std::string_view text, savers::Rect& rect) {
     int values[4] = {};
@@ -163,12 +153,8 @@ int main(int argc, char** argv) {
     const int height = options.height ? options.height : picture ? picture->height() : 768;
     if (!picture) picture = GeneratedDesktop(width, height, options.windows);
 
-    std::error_code error;
-    std::filesystem::create_directories(options.out, error);
-    if (error) {
-        std::fprintf(stderr, "rain_render: cannot create %s: %s\n", options.out.c_str(), error.message().c_str());
-        return 1;
-    }
+    const render_tools::FrameFolder folder{"rain_render", "rain", options.out};
+    if (!render_tools::MakeFrameFolder(folder)) return 1;
 
     std::vector<rain::ListedWindow> topFirst;
     for (auto it = options.windows.rbegin(); it != options.windows.rend(); ++it) topFirst.push_back({*it, true});
@@ -179,19 +165,8 @@ int main(int argc, char** argv) {
 
     savers::RasterCanvas screen(width, height);
     rain::RasterBackBuffers backBuffers;
-    const long last = *options.frames.rbegin();
-    for (long frame = 1; frame <= last; ++frame) {
-        rain::RenderFrame(scene, screen, backBuffers);
-        if (!options.frames.contains(frame)) continue;
-        char name[64];
-        std::snprintf(name, sizeof name, "rain_%06ld.png", frame);
-        const std::string path = (std::filesystem::path(options.out) / name).string();
-        if (!savers::writePng(screen, path)) {
-            std::fprintf(stderr, "rain_render: cannot write %s\n", path.c_str());
-            return 1;
-        }
-        std::printf("%s\n", path.c_str());
-    }
+    const bool written = render_tools::RenderChosenFrames(folder, options.frames, screen,
+                                                          [&] { rain::RenderFrame(scene, screen, backBuffers); });
     rain::EndScene(scene);
-    return 0;
+    return written ? 0 : 1;
 }

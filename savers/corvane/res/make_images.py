@@ -11,12 +11,9 @@ import os
 import struct
 import sys
 
-# The sixteen colours of the standard VGA palette, (r, g, b).
-PALETTE = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common", "res"))
+from vga_icon import SIZE as ICON_SIZE, icon_file  # noqa: E402
+
 BLACK, TEAL, NAVY, BLUE, CYAN, WHITE, GREY = 0, 6, 4, 12, 14, 15, 8
 
 
@@ -47,7 +44,8 @@ def blank_cursor(size=32):
     return directory + image
 
 
-def icon_pixels(size=32):
+def icon_pixels():
+    size = ICON_SIZE
     pixels = [[BLACK] * size for _ in range(size)]
     # The ribbon: a soft band curving up from the lower left, brightest along its middle.
     for x in range(2, 24):
@@ -66,26 +64,13 @@ def icon_pixels(size=32):
     return pixels
 
 
-def icon(pixels, size=32):
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
-    palette = b"".join(struct.pack("BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
-    xor = bytearray()
-    for row in reversed(pixels):  # bottom-up
-        for x in range(0, size, 2):
-            xor.append((row[x] << 4) | row[x + 1])
-    and_mask = bytes(size * size // 8)  # every pixel opaque
-    image = header + palette + bytes(xor) + and_mask
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 22)
-    return directory + image
-
-
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         print("usage: make_images.py OUTPUT_DIR", file=sys.stderr)
         sys.exit(2)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, data in (("corvane.ico", icon(icon_pixels())), ("blank.cur", blank_cursor()),
+    for name, data in (("corvane.ico", icon_file(icon_pixels())), ("blank.cur", blank_cursor()),
                        ("ribbon.bmp", ribbon_bmp())):
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)

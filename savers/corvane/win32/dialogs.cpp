@@ -1,5 +1,6 @@
 #include "savers/corvane/win32/dialogs.h"
 
+#include "savers/corvane/win32/feedback_mail.h"
 #include "savers/corvane/win32/profile_store.h"
 #include "savers/corvane/win32/resource_ids.h"
 

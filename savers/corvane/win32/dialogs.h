@@ -1,6 +1,5 @@
 #pragma once
-// The configuration dialog (template 2003) with its about box (template 100) and the
-// feedback mail.
+// The configuration dialog (template 2003) with its about box (template 100).
 #include "savers/corvane/win32/app_layer.h"
 
 namespace corvane::win32 {
@@ -31,9 +30,5 @@ class AboutDialog : public Dialog {
  protected:
   bool onInitDialog() override;
 };
-
-// Opens a feedback message in the user's mail program through Simple MAPI, modal to the
-// application's main window.
-void sendFeedback();
 
 }  // namespace corvane::win32

@@ -1,10 +1,11 @@
-// sendFeedback: the configuration dialog's address button. The user's mail program opens a
-// prepared message to the maker; MAPI32.DLL is loaded only now, and is not freed after use.
+// MAPI32.DLL is loaded only when the user asks to send feedback, and is not freed after use.
+#include "savers/corvane/win32/feedback_mail.h"
+
 #include <string>
 
 #include "savers/corvane/core/feedback_mail.h"
 #include "savers/corvane/res/maker_settings.h"
-#include "savers/corvane/win32/dialogs.h"
+#include "savers/corvane/win32/app_layer.h"
 #include "savers/corvane/win32/resource_ids.h"
 #include "savers/corvane/win32/simple_mapi.h"
 
@@ -36,25 +37,60 @@ void showMailMessage(UINT promptId) {
   MessageBoxW(owner, text, app ? app->applicationName() : L"", MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The window a modal call is made from: the last active popup of the main window's top-level
-// window. That top-level window is disabled for the call when it is another window.
-HWND safeOwner(HWND& disabledTop) {
-  disabledTop = nullptr;
-  HWND main = mainWindowHandle();
-  if (!main) return nullptr;
-  HWND top = GetAncestor(main, GA_ROOT);
-  HWND owner = GetLastActivePopup(top);
-  if (top != owner && IsWindowEnabled(top)) {
-    EnableWindow(top, FALSE);
-    disabledTop = top;
-  }
-  return owner;
-}
-
 WindowBase* ownerObject(HWND owner) {
   WindowBase* main = Application::current() ? Application::current()->mainWindow() : nullptr;
   return main && main->handle() == owner ? main : nullptr;
 }
+
+// Holds the application out of the way while the mail program's compose window is modal to
+// it. The owner is the last active popup of the main window's top-level window; that top-level
+// window is disabled as well when it is another window. Some mail programs enable their parent
+// between their own dialogs (after the logon, before the message); the capture and the
+// staying-disabled mark keep the dialog out of the way until the call has really returned.
+// This layer has no modeless windows to disable.
+class ModalMailCall {
+ public:
+  ModalMailCall() {
+    takeOwner();
+    ownerWindow_ = ownerObject(owner_);
+    if (owner_) SetCapture(owner_);
+    SetFocus(nullptr);
+    if (ownerWindow_) ownerWindow_->setStaysDisabled(true);
+  }
+  ModalMailCall(const ModalMailCall&) = delete;
+  ModalMailCall& operator=(const ModalMailCall&) = delete;
+
+  // Gives the activation and the focus back to the owner.
+  ~ModalMailCall() {
+    ReleaseCapture();
+    if (ownerWindow_) ownerWindow_->setStaysDisabled(false);
+    if (owner_) {
+      EnableWindow(owner_, TRUE);
+      SetActiveWindow(nullptr);
+      SetActiveWindow(owner_);
+      SetFocus(owner_);
+    }
+    if (disabledTop_) EnableWindow(disabledTop_, TRUE);
+  }
+
+  HWND owner() const { return owner_; }
+
+ private:
+  void takeOwner() {
+    HWND main = mainWindowHandle();
+    if (!main) return;
+    HWND top = GetAncestor(main, GA_ROOT);
+    owner_ = GetLastActivePopup(top);
+    if (top != owner_ && IsWindowEnabled(top)) {
+      EnableWindow(top, FALSE);
+      disabledTop_ = top;
+    }
+  }
+
+  HWND owner_ = nullptr;
+  HWND disabledTop_ = nullptr;
+  WindowBase* ownerWindow_ = nullptr;
+};
 
 }  // namespace
 
@@ -76,27 +112,11 @@ void sendFeedback() {
   SimpleMailRecipient recipient{0, MapiTo, mail.recipientName.data(), mail.recipientAddress.data(), 0, nullptr};
   SimpleMailMessage message{0, mail.subject.data(), mail.noteText.data(), nullptr, nullptr, nullptr,
                             0, nullptr, 1, &recipient, 0, nullptr};
-
-  // The mail program's compose window is modal to the owner. Some mail programs enable
-  // their parent between their own dialogs (after the logon, before the message); the
-  // capture and the staying-disabled mark keep the dialog out of the way until the call
-  // has really returned. This layer has no modeless windows to disable.
-  HWND disabledTop = nullptr;
-  HWND owner = safeOwner(disabledTop);
-  WindowBase* ownerWindow = ownerObject(owner);
-  if (owner) SetCapture(owner);
-  SetFocus(nullptr);
-  if (ownerWindow) ownerWindow->setStaysDisabled(true);
-  const ULONG result = send(0, reinterpret_cast<ULONG_PTR>(owner), &message, MapiLogonUi | MapiDialog, 0);
-  ReleaseCapture();
-  if (ownerWindow) ownerWindow->setStaysDisabled(false);
-  if (owner) {
-    EnableWindow(owner, TRUE);
-    SetActiveWindow(nullptr);
-    SetActiveWindow(owner);
-    SetFocus(owner);
+  ULONG result = 0;
+  {
+    const ModalMailCall call;
+    result = send(0, reinterpret_cast<ULONG_PTR>(call.owner()), &message, MapiLogonUi | MapiDialog, 0);
   }
-  if (disabledTop) EnableWindow(disabledTop, TRUE);
   if (mailResultNeedsMessage(result)) showMailMessage(IDS_MAIL_NOT_SENT);
 }
 

@@ -1,6 +1,8 @@
 #include "savers/corvane/win32/saver_app.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,52 +29,61 @@ HWND windowFromNumber(std::int32_t number) {
 
 }  // namespace
 
-// Every start that opens no window ends the program at once: without a window nothing could
-// ever end its message loop.
+bool SaverApp::runConfiguration() {
+  ConfigDialog dialog(nullptr);
+  setMainWindow(&dialog);
+  dialog.doModal();
+  setMainWindow(nullptr);
+  return false;
+}
+
+bool SaverApp::openPreview(std::optional<std::int32_t> parentWindow) {
+  // A missing number or one that names no window: there is nothing to draw into.
+  if (!parentWindow) return false;
+  HWND parent = windowFromNumber(*parentWindow);
+  if (!IsWindow(parent)) return false;
+  RECT client{};
+  GetClientRect(parent, &client);
+  auto* view = new FlockView;
+  if (!view->createView(0, WS_CHILD | WS_VISIBLE, client, parent)) return false;
+  setMainWindow(view);
+  return true;
+}
+
+bool SaverApp::openFullScreen(int screenWidth, int screenHeight) {
+  auto* window = new SaverWindow;
+  if (!window->createView(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, RECT{0, 0, screenWidth, screenHeight}, nullptr)) {
+    return false;
+  }
+  setMainWindow(window);
+  return true;
+}
+
+bool SaverApp::openDebugWindow(int screenWidth, int screenHeight) {
+  auto* view = new FlockView;
+  const RECT rect{0, 0, screenWidth / 3, static_cast<int>(static_cast<float>(screenHeight) * 0.33333334f)};
+  if (!view->createView(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, nullptr)) return false;
+  SetWindowTextW(view->handle(), DebugTitle);
+  setMainWindow(view);
+  return true;
+}
+
 bool SaverApp::initInstance() {
-  // Dialogs have the three-dimensional look by default on every system this runs on.
+  // No call for three-dimensional dialogs: every system this runs on draws them so.
   setRegistryKey(L"Corvane");
 
   const SaverCommand command = readSaverCommand(commandArguments());
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   switch (command.mode) {
-    case SaverMode::Configure: {
-      ConfigDialog dialog(nullptr);
-      setMainWindow(&dialog);
-      dialog.doModal();
-      setMainWindow(nullptr);
-      return false;
-    }
-    case SaverMode::Preview: {
-      // A missing number or one that names no window: there is nothing to draw into.
-      if (!command.parentWindow) return false;
-      HWND parent = windowFromNumber(*command.parentWindow);
-      if (!IsWindow(parent)) return false;
-      RECT client{};
-      GetClientRect(parent, &client);
-      auto* view = new FlockView;
-      if (!view->createView(0, WS_CHILD | WS_VISIBLE, client, parent)) return false;
-      setMainWindow(view);
-      return true;
-    }
-    case SaverMode::FullScreen: {
-      auto* window = new SaverWindow;
-      if (!window->createView(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, RECT{0, 0, screenWidth, screenHeight},
-                              nullptr)) {
-        return false;
-      }
-      setMainWindow(window);
-      return true;
-    }
-    case SaverMode::Debug: {
-      auto* view = new FlockView;
-      const RECT rect{0, 0, screenWidth / 3, static_cast<int>(static_cast<float>(screenHeight) * 0.33333334f)};
-      if (!view->createView(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, nullptr)) return false;
-      SetWindowTextW(view->handle(), DebugTitle);
-      setMainWindow(view);
-      return true;
-    }
+    case SaverMode::Configure:
+      return runConfiguration();
+    case SaverMode::Preview:
+      return openPreview(command.parentWindow);
+    case SaverMode::FullScreen:
+      return openFullScreen(screenWidth, screenHeight);
+    case SaverMode::Debug:
+      return openDebugWindow(screenWidth, screenHeight);
     case SaverMode::None:
       return false;
   }
@@ -83,8 +94,8 @@ bool SaverApp::initInstance() {
 
 namespace {
 
-corvane::win32::SaverApp theApp;
+corvane::win32::SaverApp saverApplication;
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return theApp.runProgram(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return saverApplication.runProgram(); }

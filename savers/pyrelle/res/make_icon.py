@@ -2,17 +2,12 @@
 """Draws the saver's icon, a firework bursting over a dark sky, as a 32 x 32 icon in 16 colours
 and writes it as an .ico file."""
 import math
-import struct
+import os
 import sys
 
-SIZE = 32
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common", "res"))
+from vga_icon import SIZE, write_icon_main  # noqa: E402
 
-# The sixteen colours of the standard VGA palette, as blue, green, red, reserved.
-PALETTE = [
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255),
-]  # (r, g, b)
 BLACK, NAVY, GREY, RED, LIME, YELLOW, MAGENTA, CYAN, WHITE = 0, 4, 8, 9, 10, 11, 13, 14, 15
 
 
@@ -41,22 +36,5 @@ def draw():
     return pixels
 
 
-def ico(pixels):
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0, 0, 0, 0, 16, 0)
-    palette = b"".join(struct.pack("BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
-    xor = bytearray()
-    for row in reversed(pixels):  # bottom-up
-        for x in range(0, SIZE, 2):
-            xor.append((row[x] << 4) | row[x + 1])
-    and_mask = bytes(SIZE * SIZE // 8)  # every pixel opaque
-    image = header + palette + bytes(xor) + and_mask
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 22)
-    return directory + image
-
-
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        print("usage: make_icon.py OUTPUT.ico", file=sys.stderr)
-        sys.exit(2)
-    with open(sys.argv[1], "wb") as f:
-        f.write(ico(draw()))
+    write_icon_main(draw, "make_icon.py")

@@ -6,6 +6,7 @@
 #include "savers/common/canvas.h"
 #include "savers/rain/core/rain_random.h"
 #include "savers/rain/core/surface_map.h"
+#include "savers/rain/core/vec2.h"
 
 #include <cstdint>
 

@@ -1,13 +1,11 @@
 #pragma once
-// The random helpers and the small vector arithmetic every element of the winter scene uses.
-// All of them draw from the runtime generator, so native and Windows builds see one sequence.
+// The random helpers every element of the winter scene uses. All of them draw from the runtime
+// generator, so native and Windows builds see one sequence.
 // Integer results truncate toward zero, as the saver's C arithmetic does.
 
 #include <cstdint>
 
 namespace rain {
-
-inline constexpr double Period = 6.283185307179586;  // 2 pi
 
 // 0..n: rand() * n / 32767 in integers; n only when rand() gives 32767.
 int scaledRand(int n);
@@ -21,19 +19,5 @@ float spreadRand(float p, float b);
 // The generator's seed at start: second x minute x day of the month of the local time, so
 // every start at minute 0 or second 0 shows the same scene.
 std::uint32_t SceneSeed(int second, int minute, int dayOfMonth);
-
-struct Vec2 {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator*(float k, Vec2 v) { return {k * v.x, k * v.y}; }
-
-// The float distance between two points.
-float dist(Vec2 a, Vec2 b);
-
-// v turned by theta radians in screen axes (y down: positive angles turn clockwise on screen).
-Vec2 rotate(Vec2 v, double theta);
 
 }  // namespace rain

@@ -34,7 +34,10 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
     savers::Rect area = scene.rect;
     area.bottom -= 1;
 
-    const StarChances chances{scene.settings.twigChance, scene.settings.windowChance, scene.settings.silverShare, 3};
+    // The logo chance is no setting: it keeps its built-in value.
+    const StarChances chances{.twig = scene.settings.twigChance,
+                              .window = scene.settings.windowChance,
+                              .silver = scene.settings.silverShare};
     for (Star& star : scene.stars) UpdateStar(star, *backBuffer, area, scene.map, snapshot, chances);
 
     window.copyFrom(*backBuffer);

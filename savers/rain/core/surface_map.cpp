@@ -44,9 +44,9 @@ SurfaceMap BuildSurfaceMap(int width, int height, WindowList& windows) {
     return map;
 }
 
-void StampLogo(SurfaceMap& map, const savers::Rect& scene) {
-    const int ox = (scene.right - LogoMaskWidth - scene.left) / 2;
-    const int oy = (scene.bottom - scene.top - LogoMaskHeight) / 2;
+void StampLogo(SurfaceMap& map, const savers::Rect& sceneRect) {
+    const int ox = (sceneRect.right - LogoMaskWidth - sceneRect.left) / 2;
+    const int oy = (sceneRect.bottom - sceneRect.top - LogoMaskHeight) / 2;
     for (int y = 0; y < LogoMaskHeight; ++y) {
         for (int x = 0; x < LogoMaskWidth; ++x) {
             if (LogoMask[static_cast<std::size_t>(y) * LogoMaskWidth + x] != 1) continue;

@@ -71,7 +71,7 @@ public:
 // height is held against the width too); a window that is no surface clears its area.
 SurfaceMap BuildSurfaceMap(int width, int height, WindowList& windows);
 
-// Writes CELL_LOGO for every set cell of the logo mask, centred on `scene`.
-void StampLogo(SurfaceMap& map, const savers::Rect& scene);
+// Writes CELL_LOGO for every set cell of the logo mask, centred on `sceneRect`.
+void StampLogo(SurfaceMap& map, const savers::Rect& sceneRect);
 
 }  // namespace rain

@@ -1,5 +1,6 @@
 #include "savers/common/runtime_random.h"
 #include "savers/rain/core/rain_random.h"
+#include "savers/rain/core/vec2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+"""The windows of the savers built on our screen saver host layer (pyrelle, rain)."""
+from .checks import expect
+
+SAVER_CLASS = "WindowsScreenSaverClass"
+SAVER_CAPTION = "Screen Saver"
+
+
+def start_full_screen_saver(session, driver, scr):
+    """Starts `scr /s` and returns (program, window) once the host's full-screen window is
+    there, of the host's class."""
+    program = session.start(scr, "/s")
+    window = driver.find(SAVER_CAPTION, timeout=30)
+    described = driver.describe(window["hwnd"])
+    expect(described["class"] == SAVER_CLASS, f"class {described['class']!r}")
+    return program, window

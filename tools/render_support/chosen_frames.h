@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "savers/common/raster_canvas.h"
+
+namespace render_tools {
+
+// Where a headless renderer puts its frames: "<folder>/<namePrefix>_NNNNNN.png". `tool` names
+// the program in its error messages.
+struct FrameFolder {
+    const char* tool;
+    const char* namePrefix;
+    std::string path;
+};
+
+// Creates the folder (and its parents); false, after telling stderr why, when it cannot.
+bool MakeFrameFolder(const FrameFolder& folder);
+
+// Calls drawNextFrame for frames 1, 2, ... up to the last chosen one and writes the canvas
+// after each chosen frame, printing the file's path. The frames in between are still drawn,
+// because a scene's picture depends on every step before it. False, after telling stderr, when
+// a file cannot be written.
+bool RenderChosenFrames(const FrameFolder& folder, const std::set<long>& chosen, const savers::RasterCanvas& canvas,
+                        const std::function<void()>& drawNextFrame);
+
+}  // namespace render_tools
