@@ -7,25 +7,40 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import IDNO, IDYES, Kestrune, task_file  # noqa: E402
+from kestrune_app import IDNO, IDYES, RECORD, Kestrune, task_file, weekday_ahead  # noqa: E402
 
 EXIT_QUESTION = "退出后将不再自动关机！\r\n确定退出？"
+# No task is active today: a due one would end the program in the middle of the test.
 TASKS = [
-    ("按星期", "星期一", "星期五", "22:30:00", "关机"),
-    ("按星期", "星期二", "星期三", "7:0:0", "注销"),
+    ("按星期", weekday_ahead(1), weekday_ahead(2), "22:30:00", "关机"),
+    ("按星期", weekday_ahead(3), weekday_ahead(3), "7:0:0", "注销"),
     ("按时间", "2030-05-06", "2030-06-01", "8:5:0", "待机"),
 ]
 
 
+def with_stray_padding(data):
+    """The file with bytes in the padding of every record, which a reader ignores and a
+    writer fills with zeros: a rewritten file is told apart from the one we wrote."""
+    records = [bytearray(data[i:i + RECORD]) for i in range(0, len(data), RECORD)]
+    for rec in records:
+        rec[-8:] = b"\xee" * 8
+    return b"".join(records)
+
+
 def test(session, paths):
-    app = Kestrune(session, paths, tasks=TASKS)
+    dist = session.private_copy(paths.require(paths.dist))
+    with open(os.path.join(dist, "date", "task.tsk"), "wb") as f:
+        f.write(with_stray_padding(task_file(TASKS)))
+    app = Kestrune(session, paths, dist=dist)
     driver = app.driver
     table = app.control("table")
     wait_until(lambda: app.rows()["count"] == 3, 20, "three rows")
+    expect(app.read(app.task_path) != task_file(TASKS), "the task file was rewritten before any delete")
 
     # Nothing selected: the header row counts as selected and only the file is rewritten.
     driver.click(app.control("delete"))
-    wait_until(lambda: app.rows()["count"] == 3, 5, "the rows to stay")
+    wait_until(lambda: app.read(app.task_path) == task_file(TASKS), 10, "the task file to be rewritten")
+    expect(app.rows()["count"] == 3, "a row went although none was selected")
 
     left, top, right, bottom = driver.rect(table)["client"]
     row_height = 16
