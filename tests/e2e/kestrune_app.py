@@ -94,6 +94,8 @@ class Kestrune:
                 f.write(task_file(tasks, force))
         self.program = session.start(os.path.join(self.dist, EXE), *args)
         self.hwnd = self.driver.find(CAPTION, timeout=60)["hwnd"]
+        # The window exists, hidden, before its controls and rows; it shows when all is loaded.
+        wait_until(lambda: self.driver.describe(self.hwnd)["visible"], 60, "the main window to show")
         self.controls = {c["id"]: c["hwnd"] for c in self.driver.children(self.hwnd)}
 
     @property

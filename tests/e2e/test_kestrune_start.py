@@ -2,7 +2,9 @@
 """kestrune starts with a prepared task file: the table shows its rows, "强制执行" (Check1) takes
 the stored flag and the tray icon is there. A second copy says "Kestrune已经在运行！" and ends,
 also while the first one sits hidden in the tray; the first is untouched."""
+import datetime
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -45,6 +47,11 @@ def test(session, paths):
     expect([tuple(row[:5]) for row in rows["rows"]] == tasks, f"rows {rows['rows']}")
     expect(app.checked(app.control("force_tasks")), "强制执行 is not checked after loading flag 1")
     expect(app.tray_icon_shown(), "no tray icon")
+    # The clock: the system's date and time, two blanks, today's weekday name.
+    clock = wait_until(lambda: app.driver.text(app.control("clock")), 10, "the clock")
+    today = datetime.date.today()
+    expect(clock.endswith("  " + weekday_ahead(0)) and str(today.year) in clock
+           and re.search(r"\d{1,2}:\d{2}:\d{2}  ", clock), f"the clock reads {clock!r}")
     # The tick fills column 5 of each row.
     wait_until(lambda: all(row[5] for row in app.rows()["rows"]), 20, "the status column")
     app.screenshot("main")
