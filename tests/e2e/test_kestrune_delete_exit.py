@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until  # noqa: E402
 from kestrune_app import IDNO, IDYES, RECORD, Kestrune, task_file, weekday_ahead  # noqa: E402
 
+WM_SYSCOMMAND, SC_MINIMIZE = 0x112, 0xF020
 EXIT_QUESTION = "退出后将不再自动关机！\r\n确定退出？"
 # No task is active today: a due one would end the program in the middle of the test.
 TASKS = [
@@ -70,6 +71,17 @@ def test(session, paths):
     wait_until(lambda: not any(w["hwnd"] == box and w["visible"] for w in driver.windows()), 10,
                "the question to close")
     expect(app.program.running() and driver.describe(app.hwnd)["visible"], "No did not keep the window")
+
+    # Minimised, the window keeps its tray icon and a left click on it brings the window back
+    # where it was.
+    before = driver.rect(app.hwnd)["window"]
+    driver.post(app.hwnd, WM_SYSCOMMAND, SC_MINIMIZE)
+    wait_until(lambda: driver.rect(app.hwnd)["window"] != before, 10, "the window to minimise")
+    expect(app.tray_icon_shown(), "no tray icon while minimised")
+    bar = [w for w in driver.windows() if w["class"] == "Shell_TrayWnd" and w["visible"]][0]
+    left, top, right, bottom = bar["rect"]
+    driver.click(bar["hwnd"], right - left - 12, (bottom - top) // 2)
+    wait_until(lambda: driver.rect(app.hwnd)["window"] == before, 10, "the window to come back where it was")
 
     driver.click(app.control("exit"))
     app.answer("警告", EXIT_QUESTION, IDYES)
