@@ -239,14 +239,18 @@ void FrmMain::OnTrayCallback(UINT mouseMessage) {
 }
 
 void FrmMain::OnSize(WPARAM kind) {
-  // The normal position, also while minimised: restoring puts the window back there.
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  if (GetWindowPlacement(hwnd(), &placement)) {
-    restoreTop_ = placement.rcNormalPosition.top;
-    restoreLeft_ = placement.rcNormalPosition.left;
+  // Screen coordinates, which Restore moves to. The placement's normal position is in
+  // work-area coordinates and would shift the window by a taskbar at the top or left.
+  // While minimised the position is kept: restoring resizes first and records the normal one.
+  if (kind == SIZE_MINIMIZED) {
+    WindowStyle();
+    return;
   }
-  if (kind == SIZE_MINIMIZED) WindowStyle();
+  RECT bounds;
+  if (GetWindowRect(hwnd(), &bounds)) {
+    restoreTop_ = bounds.top;
+    restoreLeft_ = bounds.left;
+  }
 }
 
 void FrmMain::OnClose() {

@@ -54,6 +54,15 @@ def settings_file(top_most, auto_start, close_to_tray, saver, action):
     return data
 
 
+WEEKDAY_NAMES = ("星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日")
+
+
+def weekday_ahead(days):
+    """The name of the weekday `days` after today: a weekday task on that day alone is not
+    active today, so it cannot come due (and end the program) while a test runs."""
+    return WEEKDAY_NAMES[(datetime.date.today().weekday() + days) % 7]
+
+
 def time_ahead(seconds):
     """The local time of day `seconds` from now, as (h, m, s); waits first when that would
     fall on the next day (a time of day before the present one has already passed)."""
@@ -85,6 +94,8 @@ class Kestrune:
                 f.write(task_file(tasks, force))
         self.program = session.start(os.path.join(self.dist, EXE), *args)
         self.hwnd = self.driver.find(CAPTION, timeout=60)["hwnd"]
+        # The window exists, hidden, before its controls and rows; it shows when all is loaded.
+        wait_until(lambda: self.driver.describe(self.hwnd)["visible"], 60, "the main window to show")
         self.controls = {c["id"]: c["hwnd"] for c in self.driver.children(self.hwnd)}
 
     @property

@@ -7,25 +7,41 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import IDNO, IDYES, Kestrune, task_file  # noqa: E402
+from kestrune_app import IDNO, IDYES, RECORD, Kestrune, task_file, weekday_ahead  # noqa: E402
 
+WM_SYSCOMMAND, SC_MINIMIZE = 0x112, 0xF020
 EXIT_QUESTION = "退出后将不再自动关机！\r\n确定退出？"
+# No task is active today: a due one would end the program in the middle of the test.
 TASKS = [
-    ("按星期", "星期一", "星期五", "22:30:00", "关机"),
-    ("按星期", "星期二", "星期三", "7:0:0", "注销"),
+    ("按星期", weekday_ahead(1), weekday_ahead(2), "22:30:00", "关机"),
+    ("按星期", weekday_ahead(3), weekday_ahead(3), "7:0:0", "注销"),
     ("按时间", "2030-05-06", "2030-06-01", "8:5:0", "待机"),
 ]
 
 
+def with_stray_padding(data):
+    """The file with bytes in the padding of every record, which a reader ignores and a
+    writer fills with zeros: a rewritten file is told apart from the one we wrote."""
+    records = [bytearray(data[i:i + RECORD]) for i in range(0, len(data), RECORD)]
+    for rec in records:
+        rec[-8:] = b"\xee" * 8
+    return b"".join(records)
+
+
 def test(session, paths):
-    app = Kestrune(session, paths, tasks=TASKS)
+    dist = session.private_copy(paths.require(paths.dist))
+    with open(os.path.join(dist, "date", "task.tsk"), "wb") as f:
+        f.write(with_stray_padding(task_file(TASKS)))
+    app = Kestrune(session, paths, dist=dist)
     driver = app.driver
     table = app.control("table")
     wait_until(lambda: app.rows()["count"] == 3, 20, "three rows")
+    expect(app.read(app.task_path) != task_file(TASKS), "the task file was rewritten before any delete")
 
     # Nothing selected: the header row counts as selected and only the file is rewritten.
     driver.click(app.control("delete"))
-    wait_until(lambda: app.rows()["count"] == 3, 5, "the rows to stay")
+    wait_until(lambda: app.read(app.task_path) == task_file(TASKS), 10, "the task file to be rewritten")
+    expect(app.rows()["count"] == 3, "a row went although none was selected")
 
     left, top, right, bottom = driver.rect(table)["client"]
     row_height = 16
@@ -55,6 +71,17 @@ def test(session, paths):
     wait_until(lambda: not any(w["hwnd"] == box and w["visible"] for w in driver.windows()), 10,
                "the question to close")
     expect(app.program.running() and driver.describe(app.hwnd)["visible"], "No did not keep the window")
+
+    # Minimised, the window keeps its tray icon and a left click on it brings the window back
+    # where it was.
+    before = driver.rect(app.hwnd)["window"]
+    driver.post(app.hwnd, WM_SYSCOMMAND, SC_MINIMIZE)
+    wait_until(lambda: driver.rect(app.hwnd)["window"] != before, 10, "the window to minimise")
+    expect(app.tray_icon_shown(), "no tray icon while minimised")
+    bar = [w for w in driver.windows() if w["class"] == "Shell_TrayWnd" and w["visible"]][0]
+    left, top, right, bottom = bar["rect"]
+    driver.click(bar["hwnd"], right - left - 12, (bottom - top) // 2)
+    wait_until(lambda: driver.rect(app.hwnd)["window"] == before, 10, "the window to come back where it was")
 
     driver.click(app.control("exit"))
     app.answer("警告", EXIT_QUESTION, IDYES)

@@ -16,6 +16,15 @@ from kestrune_app import CB_GETCURSEL, CB_SETCURSEL, SETTINGS, Kestrune, setting
 
 RUN_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run"
 SHUT_DOWN_INDEX = 1  # "待机", "关机", "注销", "重启"
+# The main window, the settings window, the add dialog and the warning window.
+WINDOW_CLASSES = ("KestruneMain", "KestruneSettings", "KestruneAddTask", "KestruneWarning")
+
+
+def topmost_classes(app):
+    """The classes of the program's four windows that sit on top, shown or not."""
+    pid = app.windows_pid()
+    return {w["class"] for w in app.driver.windows()
+            if w["pid"] == pid and w["class"] in WINDOW_CLASSES and w["topmost"]}
 
 
 def autostart_value(session):
@@ -53,6 +62,7 @@ def test(session, paths):
     expect(os.path.exists(app.settings_path), "sysset.dat was not created")
     expect(not any(app.checked(c) for c in checks), "a switch is on without a settings file")
     expect(driver.text(controls[SETTINGS["saver_minutes"]]) == "0", "saver minutes without a file")
+    expect(not topmost_classes(app), "windows on top without a file")
     select_saver(app, controls[SETTINGS["saver_name"]], "pyrelle")
     expect(driver.text(controls[SETTINGS["action_name"]]) == "待机", "the action list")
 
@@ -74,6 +84,8 @@ def test(session, paths):
     wait_until(lambda: app.read(app.settings_path) == expected, 10, "sysset.dat with the saved values")
     value = wait_until(lambda: autostart_value(session), 30, "the autostart value")
     expect(value.startswith('"') and value.lower().endswith('\\kestrune.exe"'), f"autostart value {value!r}")
+    on_top = topmost_classes(app)
+    expect(on_top == set(WINDOW_CLASSES), f"on top after saving: {sorted(on_top)}")
 
     window, controls = open_settings()
     expect(all(app.checked(c) for c in checks), "reopened settings lost a switch")

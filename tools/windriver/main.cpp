@@ -83,6 +83,7 @@ void WriteWindow(JsonWriter& json, const WindowInfo& info) {
   json.Key("pid").Number(info.processId);
   json.Key("visible").Bool(info.visible);
   json.Key("enabled").Bool(info.enabled);
+  json.Key("topmost").Bool(info.topmost);
   WriteRect(json, "rect", info.rect);
   json.EndObject();
 }

@@ -37,6 +37,7 @@ WindowInfo DescribeWindow(HWND hwnd) {
   GetWindowThreadProcessId(hwnd, &info.processId);
   info.visible = IsWindowVisible(hwnd) != FALSE;
   info.enabled = IsWindowEnabled(hwnd) != FALSE;
+  info.topmost = (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   GetWindowRect(hwnd, &info.rect);
   return info;
 }

@@ -14,6 +14,7 @@ struct WindowInfo {
   DWORD processId;
   bool visible;
   bool enabled;
+  bool topmost;  // WS_EX_TOPMOST
   RECT rect;  // screen coordinates
 };
 
