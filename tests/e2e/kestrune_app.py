@@ -5,7 +5,7 @@ import os
 import struct
 import time
 
-from harness import expect, wait_until
+from harness import E2EError, expect, wait_until
 
 CAPTION = "Kestrune—定时关机2.0"
 EXE = "kestrune.exe"
@@ -115,6 +115,18 @@ class Kestrune:
 
     def checked(self, hwnd):
         return self.driver.send(hwnd, BM_GETCHECK) == 1
+
+    def switch_on(self, box, tries=3):
+        """Clicks a check box until it shows checked. On a loaded machine a synthetic click under
+        Wine is now and then lost (seen once in a full run: one of five boxes stayed off); a lost
+        click is retried."""
+        for _ in range(tries):
+            self.driver.click(box)
+            try:
+                return wait_until(lambda: self.checked(box), 5, "the check box to be checked")
+            except E2EError:
+                continue
+        raise E2EError(f"check box {box} stayed unchecked after {tries} clicks")
 
     def rows(self):
         return self.driver.list_items(self.control("table"))

@@ -67,8 +67,8 @@ def test(session, paths):
     expect(driver.text(controls[SETTINGS["action_name"]]) == "待机", "the action list")
 
     for check in checks:
-        driver.click(check)
-    wait_until(lambda: all(app.checked(c) for c in checks), 10, "every switch on")
+        app.switch_on(check)
+    expect(all(app.checked(c) for c in checks), "a switch went off again")
     driver.set_text(controls[SETTINGS["saver_minutes"]], "")
     driver.type(controls[SETTINGS["saver_minutes"]], "5m")  # the letter is refused
     driver.set_text(controls[SETTINGS["action_minutes"]], "")
