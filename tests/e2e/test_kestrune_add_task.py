@@ -108,7 +108,8 @@ def test(session, paths):
     wait_until(lambda: driver.describe(calendar)["visible"], 10, "the calendar for 到")
     expect(calendar_top_at("date_to"), "the calendar is not at the top of the 到 field")
     driver.click(controls[ADD["date_from"]])
-    wait_until(lambda: not driver.describe(calendar)["visible"], 10, "a click into a date field to close the calendar")
+    wait_until(lambda: not driver.describe(calendar)["visible"], 10,
+               "a click into a date field to close the calendar")
     driver.click(controls[ADD["pick_to"]])
     wait_until(lambda: driver.describe(calendar)["visible"], 10, "the calendar for 到 again")
     driver.click(controls[ADD["by_weekday"]])
@@ -144,7 +145,8 @@ def test(session, paths):
     wait_until(lambda: app.read(app.task_path) == task_file([weekday_task, date_task, date_task]), 10,
                "the task file to hold the date-range task twice")
     rows = app.rows()
-    expect([tuple(r[:5]) for r in rows["rows"]] == [weekday_task, date_task, date_task], f"rows {rows['rows']}")
+    expect([tuple(r[:5]) for r in rows["rows"]] == [weekday_task, date_task, date_task],
+           f"rows {rows['rows']}")
 
     driver.click(controls[ADD["close"]])
     wait_until(lambda: not driver.describe(dialog)["visible"], 10, "the dialog to close")

@@ -61,7 +61,8 @@ def test(session, paths):
     # selected an unlocked field would take it in place of its text.
     typed = str((hours + 2) % 24)
     expect(replace_with_key(fields[0], "1") == typed, "a running countdown's field took a key")
-    expect(not driver.describe(app.control("action"))["enabled"], "the action list is not locked while running")
+    expect(not driver.describe(app.control("action"))["enabled"],
+           "the action list is not locked while running")
     expect(driver.describe(app.control("force_countdown"))["enabled"], "强制执行 is locked while running")
     driver.click(app.control("countdown"))
     wait_until(lambda: not driver.describe(label)["visible"], 10, "the countdown to stop")

@@ -34,7 +34,8 @@ def test(session, paths):
     screen = driver.screen()
     left, top, right, bottom = driver.rect(warning)["window"]
     expect(0 <= left and right <= screen["width"] and 0 <= top and bottom <= screen["height"],
-           f"the warning at {left, top, right, bottom} is off the {screen['width']} x {screen['height']} screen")
+           f"the warning at {left, top, right, bottom} is off the "
+           f"{screen['width']} x {screen['height']} screen")
     expect(driver.describe(warning)["class"] == "KestruneWarning", "the 警告 window is not the warning")
     expect(driver.text(controls[WARNING["action"]]) == "关机", "the warning names another action")
     first = int(driver.text(controls[WARNING["count"]]))
