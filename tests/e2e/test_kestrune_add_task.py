@@ -14,6 +14,7 @@ from kestrune_app import ADD, CB_GETCURSEL, CB_SETCURSEL, IDOK, Kestrune, task_f
 INCOMPLETE = "数据不完整，请仔细检查！"
 SUNDAY, MONDAY, WEDNESDAY, FRIDAY = 0, 1, 3, 5  # the dialog's lists start with Sunday
 STANDBY, SHUT_DOWN = 2, 3
+EM_GETSEL = 0xB0
 MESSAGE_ICON_ID = 0x440  # the icon of a system message box
 
 
@@ -75,6 +76,9 @@ def test(session, paths):
     retype("hours", "75", "23")
     retype("minutes", "99", "59")
     retype("hours", "22", "22")
+    # Every change of the hours selects the whole text of the minutes, which the focus follows.
+    wait_until(lambda: driver.send(controls[ADD["minutes"]], EM_GETSEL) == 2 << 16, 10,
+               "the minutes' text selected")
     retype("minutes", "3x0", "30")  # the letter is dropped
     retype("seconds", "00", "00")
 
