@@ -64,7 +64,8 @@ void FrmWaring::SetVisible(bool visible) {
     return;
   }
   if (!IsWindowVisible(hwnd())) {
-    CenterOn(owner_);
+    // A minimised owner is parked far off the screen: the warning then takes the screen's middle.
+    CenterOn(IsIconic(owner_) ? nullptr : owner_);
     SetFrameVisible(true);
   }
   ShowWindow(hwnd(), SW_SHOW);

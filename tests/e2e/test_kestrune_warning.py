@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A task a little over a minute ahead: the warning window "警告" counts down from 60 with the
-task's action, and at the task's time the dry run logs the shut-down request with the force
-flag (flags 12) and the program ends, the task file saved."""
+task's action, on the screen also while the main window is minimised, and at the task's time
+the dry run logs the shut-down request with the force flag (flags 12) and the program ends,
+the task file saved."""
 import datetime
 import os
 import sys
@@ -11,13 +12,30 @@ from harness import expect, run_e2e, wait_until  # noqa: E402
 from kestrune_app import WARNING, Kestrune, dry_run_lines, task_file, time_ahead  # noqa: E402
 
 
+WM_SYSCOMMAND, SC_MINIMIZE = 0x112, 0xF020
+
+
+def width(rect):
+    return rect[2] - rect[0]
+
+
 def test(session, paths):
     hours, minutes, seconds = time_ahead(75)
     task = ("按星期", "星期日", "星期日", f"{hours}:{minutes:02d}:{seconds:02d}", "关机")  # every day
     app = Kestrune(session, paths, tasks=[task], force=1)
     driver = app.driver
 
+    # Minimised, the main window has no place on the screen to centre the warning on; the
+    # warning still comes up whole on the screen.
+    driver.post(app.hwnd, WM_SYSCOMMAND, SC_MINIMIZE)
+    wait_until(lambda: width(driver.rect(app.hwnd)["window"]) < 400, 10, "the main window to minimise")
+
     warning, controls = app.window("警告", timeout=60)
+    screen = driver.screen()
+    left, top, right, bottom = driver.rect(warning)["window"]
+    expect(0 <= left and right <= screen["width"] and 0 <= top and bottom <= screen["height"],
+           f"the warning at {left, top, right, bottom} is off the "
+           f"{screen['width']} x {screen['height']} screen")
     expect(driver.describe(warning)["class"] == "KestruneWarning", "the 警告 window is not the warning")
     expect(driver.text(controls[WARNING["action"]]) == "关机", "the warning names another action")
     first = int(driver.text(controls[WARNING["count"]]))
