@@ -12,7 +12,8 @@ from harness import expect, run_e2e, wait_until  # noqa: E402
 from kestrune_app import ADD, CB_GETCURSEL, CB_SETCURSEL, IDOK, Kestrune, task_file  # noqa: E402
 
 INCOMPLETE = "数据不完整，请仔细检查！"
-SUNDAY, MONDAY, WEDNESDAY, FRIDAY = 0, 1, 3, 5  # the dialog's lists start with Sunday
+MONDAY, WEDNESDAY = 1, 3  # the dialog's lists start with Sunday
+DIALOG_WEEKDAYS = ("星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六")
 STANDBY, SHUT_DOWN = 2, 3
 EM_GETSEL = 0xB0
 MESSAGE_ICON_ID = 0x440  # the icon of a system message box
@@ -88,11 +89,15 @@ def test(session, paths):
     refused("weekday is over！", "warning")
     expect(not os.path.exists(app.task_path), "a refused task was saved")
 
-    driver.send(controls[ADD["weekday_from"]], CB_SETCURSEL, MONDAY)
-    driver.send(controls[ADD["weekday_to"]], CB_SETCURSEL, FRIDAY)
+    # One day that is not today: a task active today could come due at 22:30 and end the
+    # program mid-test. Not Sunday either, since a range starting on Sunday covers every day.
+    other_day = (today + 1) % 7 or MONDAY
+    driver.send(controls[ADD["weekday_from"]], CB_SETCURSEL, other_day)
+    driver.send(controls[ADD["weekday_to"]], CB_SETCURSEL, other_day)
     driver.send(controls[ADD["action"]], CB_SETCURSEL, SHUT_DOWN)
     add()
-    weekday_task = ("按星期", "星期一", "星期五", "22:30:00", "关机")
+    other_day_name = DIALOG_WEEKDAYS[other_day]
+    weekday_task = ("按星期", other_day_name, other_day_name, "22:30:00", "关机")
     wait_until(lambda: os.path.exists(app.task_path), 10, "the task file")
     expect(app.read(app.task_path) == task_file([weekday_task]), "task file after the weekday task")
 
