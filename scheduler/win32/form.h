@@ -7,9 +7,9 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "savers/common/win32/gdi_handles.h"
 #include "scheduler/core/message.h"
 
 namespace kestrune::win32 {
@@ -25,52 +25,11 @@ RECT PixelRect(RECT twips);
 // Keeps a control from drawing over siblings that lie on top of it (the add dialog's calendar).
 void ClipSiblings(HWND control);
 
-// A GDI object (font, brush, pen) deleted when it goes out of scope.
-template <typename Handle>
-class GdiHandle {
- public:
-  GdiHandle() = default;
-  explicit GdiHandle(Handle handle) : handle_(handle) {}
-  GdiHandle(GdiHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  GdiHandle& operator=(GdiHandle&& other) noexcept {
-    if (this != &other) {
-      reset();
-      handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-  }
-  GdiHandle(const GdiHandle&) = delete;
-  GdiHandle& operator=(const GdiHandle&) = delete;
-  ~GdiHandle() { reset(); }
-
-  Handle get() const { return handle_; }
-  void reset() {
-    if (handle_) DeleteObject(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  Handle handle_ = nullptr;
-};
-
-using Font = GdiHandle<HFONT>;
-using Brush = GdiHandle<HBRUSH>;
-using Pen = GdiHandle<HPEN>;
-
-// An object selected into a device context until the scope ends.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  ~Selection() {
-    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
+// The GDI owners shared with the savers: each deletes or deselects what it holds at scope end.
+using savers::gdi::Brush;
+using savers::gdi::Font;
+using savers::gdi::Pen;
+using savers::gdi::Selection;
 
 enum class FontWeight { Normal, Bold };
 
