@@ -10,9 +10,7 @@ namespace kestrune::win32 {
 namespace {
 
 constexpr COLORREF kBackground = RGB(232, 238, 247);
-constexpr COLORREF kTitleBand = RGB(34, 68, 122);
 constexpr COLORREF kGreen = RGB(0, 170, 60);
-constexpr int kTitleBandTwips = 540;
 constexpr int kMarkerLeftTwips = 150;
 constexpr int kMarkerSizeTwips = 240;
 constexpr int kWeekdayMarkerTop = 825;
@@ -185,24 +183,11 @@ void FrmAddNew::OnPaint() {
   HDC dc = BeginPaint(hwnd(), &paint);
   RECT client;
   GetClientRect(hwnd(), &client);
-  RECT band{0, 0, client.right, Pixels(kTitleBandTwips)};
-  Brush bandBrush(CreateSolidBrush(kTitleBand));
-  FillRect(dc, &band, bandBrush.get());
-  {
-    Selection font(dc, boldFont_.get());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    RECT title{Pixels(180), 0, client.right - Pixels(180), band.bottom};
-    DrawTextW(dc, L"新增定时任务：选好执行方式、时间和命令，按“增加”加入任务列表", -1, &title,
-              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
-  }
+  PaintTitleBand(dc, client.right, boldFont_.get(), L"新增定时任务：选好执行方式、时间和命令，按“增加”加入任务列表",
+                 Pixels(180), client.right - Pixels(180), TitleOverflow::Ellipsis);
   PaintFrames(dc);
   const RECT marker = PixelRect(TwipsRect(kMarkerLeftTwips, markerTopTwips_, kMarkerSizeTwips, kMarkerSizeTwips));
-  Brush green(CreateSolidBrush(kGreen));
-  Pen none(CreatePen(PS_NULL, 0, 0));
-  Selection brush(dc, green.get());
-  Selection pen(dc, none.get());
-  RoundRect(dc, marker.left, marker.top, marker.right + 1, marker.bottom + 1, Pixels(90), Pixels(90));
+  FillRoundRect(dc, marker, kGreen, Pixels(90));
   EndPaint(hwnd(), &paint);
 }
 

@@ -39,6 +39,18 @@ Font MakeFont(const wchar_t* face, double points, FontWeight weight = FontWeight
 inline constexpr wchar_t SongTi[] = L"宋体";
 inline constexpr wchar_t KaiTi[] = L"楷体_GB2312";
 
+// What the title band does with a caption wider than the room it has.
+enum class TitleOverflow { Clip, Ellipsis };
+
+// The dark band across the top of the main window and the dialogs, with the caption in white
+// between `captionLeft` and `captionRight` (pixels). Leaves the DC's text transparent and white,
+// as each window's painting that follows expects nothing else of it.
+void PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft, int captionRight,
+                    TitleOverflow overflow);
+// A rounded rectangle filled with `colour` and no outline; `pixels` includes its right and
+// bottom edges, which RoundRect alone would leave out.
+void FillRoundRect(HDC dc, RECT pixels, COLORREF colour, int cornerSize);
+
 std::wstring WindowText(HWND hwnd);
 void SetWindowTextIfChanged(HWND hwnd, std::wstring_view text);
 bool IsChecked(HWND button);
