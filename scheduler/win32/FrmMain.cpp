@@ -427,24 +427,22 @@ void FrmMain::OnCommand(int id, int code) {
   }
 }
 
+HBRUSH FrmMain::CountdownFieldColours(HDC dc, HWND control) const {
+  if (!countdownFields_.Contains(control)) return nullptr;
+  SetTextColor(dc, RGB(255, 255, 255));
+  SetBkColor(dc, RGB(0, 0, 0));
+  return fieldBrush_.get();
+}
+
 LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       OnPaint();
       return 0;
     case WM_CTLCOLOREDIT:
-      if (countdownFields_.Contains(reinterpret_cast<HWND>(lParam))) {
-        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
-        return reinterpret_cast<LRESULT>(fieldBrush_.get());
-      }
-      break;
-    case WM_CTLCOLORSTATIC:
-      // Read-only edits (the locked time fields) ask here, not as edits.
-      if (countdownFields_.Contains(reinterpret_cast<HWND>(lParam))) {
-        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
-        return reinterpret_cast<LRESULT>(fieldBrush_.get());
+    case WM_CTLCOLORSTATIC:  // read-only edits (the locked time fields) ask as statics
+      if (const HBRUSH brush = CountdownFieldColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+        return reinterpret_cast<LRESULT>(brush);
       }
       break;
     case WM_MOUSEMOVE:

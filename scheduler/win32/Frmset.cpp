@@ -135,20 +135,35 @@ void Frmset::OnPaint() {
   EndPaint(hwnd(), &paint);
 }
 
+void Frmset::OnCommand(int id, int code) {
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case IdSetSaverOn:
+    case IdSetActionOn:
+      UpdateEnabled();
+      break;
+    case IdSetPreview:
+      Preview();
+      break;
+    case IdSetSave:
+      Save();
+      break;
+    case IdSetCancel:
+      ShowWindow(hwnd(), SW_HIDE);
+      break;
+    default:
+      break;
+  }
+}
+
 LRESULT Frmset::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       OnPaint();
       return 0;
-    case WM_COMMAND: {
-      const int id = LOWORD(wParam);
-      if (HIWORD(wParam) != BN_CLICKED) return 0;
-      if (id == IdSetSaverOn || id == IdSetActionOn) UpdateEnabled();
-      if (id == IdSetPreview) Preview();
-      if (id == IdSetSave) Save();
-      if (id == IdSetCancel) ShowWindow(hwnd(), SW_HIDE);
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    }
     case WM_MOUSEMOVE:
       ResetButtons();
       return 0;
