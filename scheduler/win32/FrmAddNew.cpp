@@ -28,7 +28,15 @@ bool FrmAddNew::Create(HWND owner) {
     return false;
   boldFont_ = MakeFont(SongTi, 9, FontWeight::Bold);
   const std::wstring pictures = main_.PictureFolder();
+  // Creation order is the tab order, and the calendar must come last to lie on top.
+  CreateRangeControls(pictures);
+  CreateTimeAndActionControls(pictures);
+  CreateCalendar();
+  SetMode(AddMode::Weekday);
+  return true;
+}
 
+void FrmAddNew::CreateRangeControls(const std::wstring& pictures) {
   option1_ = AddOptionButton(L"按星期执行（每周从某天到某天）", TwipsRect(450, 810, 4500, 270), IdAddByWeekday);
   AddFrame(L"星期范围", TwipsRect(450, 1080, 6450, 690));
   option0_ = AddOptionButton(L"按日期执行（日期范围内每天）", TwipsRect(450, 1920, 4500, 270), IdAddByDate);
@@ -53,7 +61,9 @@ bool FrmAddNew::Create(HWND owner) {
     ClipSiblings(image3_[i].hwnd());
   }
   AddLabel(L"日期格式：年-月-日，例如 2010-05-06；可按“选择”从日历中挑选", TwipsRect(450, 2970, 6450, 240));
+}
 
+void FrmAddNew::CreateTimeAndActionControls(const std::wstring& pictures) {
   AddLabel(L"执行时间", TwipsRect(450, 3390, 1150, 270), SS_LEFT, boldFont_.get());
   std::array<HWND, 3> fields{};
   for (int i = 0; i < 3; ++i) {
@@ -72,8 +82,10 @@ bool FrmAddNew::Create(HWND owner) {
 
   image1_.Create(hwnd(), IdAddAdd, PixelRect(TwipsRect(1650, 4620, 1200, 450)), pictures, L"增加", L"增加");
   image2_.Create(hwnd(), IdAddClose, PixelRect(TwipsRect(3300, 4620, 1200, 450)), pictures, L"关闭", L"关闭");
+}
 
-  // MV: created last so that, once raised, it lies over the fields it covers.
+// MV, the month calendar the pick buttons open, sized to show one month.
+void FrmAddNew::CreateCalendar() {
   calendar_ = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdAddCalendar)), GetModuleHandleW(nullptr),
                               nullptr);
@@ -81,12 +93,9 @@ bool FrmAddNew::Create(HWND owner) {
   MonthCal_GetMinReqRect(calendar_, &needed);
   SetWindowPos(calendar_, nullptr, 0, 0, needed.right - needed.left, needed.bottom - needed.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SYSTEMTIME today_time;
-  GetLocalTime(&today_time);
-  MonthCal_SetCurSel(calendar_, &today_time);
-
-  SetMode(AddMode::Weekday);
-  return true;
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  MonthCal_SetCurSel(calendar_, &today);
 }
 
 void FrmAddNew::Open() {
