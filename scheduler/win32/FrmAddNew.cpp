@@ -10,9 +10,7 @@ namespace kestrune::win32 {
 namespace {
 
 constexpr COLORREF kBackground = RGB(232, 238, 247);
-constexpr COLORREF kTitleBand = RGB(34, 68, 122);
 constexpr COLORREF kGreen = RGB(0, 170, 60);
-constexpr int kTitleBandTwips = 540;
 constexpr int kMarkerLeftTwips = 150;
 constexpr int kMarkerSizeTwips = 240;
 constexpr int kWeekdayMarkerTop = 825;
@@ -30,7 +28,15 @@ bool FrmAddNew::Create(HWND owner) {
     return false;
   boldFont_ = MakeFont(SongTi, 9, FontWeight::Bold);
   const std::wstring pictures = main_.PictureFolder();
+  // Creation order is the tab order, and the calendar must come last to lie on top.
+  CreateRangeControls(pictures);
+  CreateTimeAndActionControls(pictures);
+  CreateCalendar();
+  SetMode(AddMode::Weekday);
+  return true;
+}
 
+void FrmAddNew::CreateRangeControls(const std::wstring& pictures) {
   option1_ = AddOptionButton(L"按星期执行（每周从某天到某天）", TwipsRect(450, 810, 4500, 270), IdAddByWeekday);
   AddFrame(L"星期范围", TwipsRect(450, 1080, 6450, 690));
   option0_ = AddOptionButton(L"按日期执行（日期范围内每天）", TwipsRect(450, 1920, 4500, 270), IdAddByDate);
@@ -55,7 +61,9 @@ bool FrmAddNew::Create(HWND owner) {
     ClipSiblings(image3_[i].hwnd());
   }
   AddLabel(L"日期格式：年-月-日，例如 2010-05-06；可按“选择”从日历中挑选", TwipsRect(450, 2970, 6450, 240));
+}
 
+void FrmAddNew::CreateTimeAndActionControls(const std::wstring& pictures) {
   AddLabel(L"执行时间", TwipsRect(450, 3390, 1150, 270), SS_LEFT, boldFont_.get());
   std::array<HWND, 3> fields{};
   for (int i = 0; i < 3; ++i) {
@@ -74,8 +82,10 @@ bool FrmAddNew::Create(HWND owner) {
 
   image1_.Create(hwnd(), IdAddAdd, PixelRect(TwipsRect(1650, 4620, 1200, 450)), pictures, L"增加", L"增加");
   image2_.Create(hwnd(), IdAddClose, PixelRect(TwipsRect(3300, 4620, 1200, 450)), pictures, L"关闭", L"关闭");
+}
 
-  // MV: created last so that, once raised, it lies over the fields it covers.
+// MV, the month calendar the pick buttons open, sized to show one month.
+void FrmAddNew::CreateCalendar() {
   calendar_ = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdAddCalendar)), GetModuleHandleW(nullptr),
                               nullptr);
@@ -83,12 +93,9 @@ bool FrmAddNew::Create(HWND owner) {
   MonthCal_GetMinReqRect(calendar_, &needed);
   SetWindowPos(calendar_, nullptr, 0, 0, needed.right - needed.left, needed.bottom - needed.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SYSTEMTIME today_time;
-  GetLocalTime(&today_time);
-  MonthCal_SetCurSel(calendar_, &today_time);
-
-  SetMode(AddMode::Weekday);
-  return true;
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  MonthCal_SetCurSel(calendar_, &today);
 }
 
 void FrmAddNew::Open() {
@@ -185,24 +192,11 @@ void FrmAddNew::OnPaint() {
   HDC dc = BeginPaint(hwnd(), &paint);
   RECT client;
   GetClientRect(hwnd(), &client);
-  RECT band{0, 0, client.right, Pixels(kTitleBandTwips)};
-  Brush bandBrush(CreateSolidBrush(kTitleBand));
-  FillRect(dc, &band, bandBrush.get());
-  {
-    Selection font(dc, boldFont_.get());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    RECT title{Pixels(180), 0, client.right - Pixels(180), band.bottom};
-    DrawTextW(dc, L"新增定时任务：选好执行方式、时间和命令，按“增加”加入任务列表", -1, &title,
-              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
-  }
+  PaintTitleBand(dc, client.right, boldFont_.get(), L"新增定时任务：选好执行方式、时间和命令，按“增加”加入任务列表",
+                 Pixels(180), client.right - Pixels(180), TitleOverflow::Ellipsis);
   PaintFrames(dc);
   const RECT marker = PixelRect(TwipsRect(kMarkerLeftTwips, markerTopTwips_, kMarkerSizeTwips, kMarkerSizeTwips));
-  Brush green(CreateSolidBrush(kGreen));
-  Pen none(CreatePen(PS_NULL, 0, 0));
-  Selection brush(dc, green.get());
-  Selection pen(dc, none.get());
-  RoundRect(dc, marker.left, marker.top, marker.right + 1, marker.bottom + 1, Pixels(90), Pixels(90));
+  FillRoundRect(dc, marker, kGreen, Pixels(90));
   EndPaint(hwnd(), &paint);
 }
 

@@ -32,6 +32,9 @@ class FrmAddNew : public Form, public EditHooks {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void CreateRangeControls(const std::wstring& pictures);
+  void CreateTimeAndActionControls(const std::wstring& pictures);
+  void CreateCalendar();
   void OnCommand(int id, int code, HWND control);
   void SetMode(AddMode mode);
   void OnDateChange(HWND edit);

@@ -18,10 +18,7 @@ constexpr UINT_PTR kCountdownTimer = 3;  // Timer3: the one-off countdown
 constexpr UINT_PTR kIdleTimer = 4;       // Timer4: the idle watch
 
 constexpr COLORREF kBackground = RGB(232, 238, 247);
-constexpr COLORREF kTitleBand = RGB(34, 68, 122);
 constexpr COLORREF kGreen = RGB(0, 170, 60);
-
-constexpr int kTitleBandTwips = 540;
 
 struct ButtonPlace {
   int id;
@@ -292,16 +289,8 @@ void FrmMain::OnPaint() {
   HDC dc = BeginPaint(hwnd(), &paint);
   RECT client;
   GetClientRect(hwnd(), &client);
-  RECT band{0, 0, client.right, Pixels(kTitleBandTwips)};
-  Brush bandBrush(CreateSolidBrush(kTitleBand));
-  FillRect(dc, &band, bandBrush.get());
-  {
-    Selection font(dc, titleFont_.get());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    RECT title{Pixels(180), 0, Pixels(8700), band.bottom};
-    DrawTextW(dc, L"Kestrune 定时关机 2.0", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  }
+  PaintTitleBand(dc, client.right, titleFont_.get(), L"Kestrune 定时关机 2.0", Pixels(180), Pixels(8700),
+                 TitleOverflow::Clip);
   // The right-hand column is set apart from the task list by a line.
   Pen line(CreatePen(PS_SOLID, 1, RGB(160, 176, 200)));
   {
@@ -438,24 +427,22 @@ void FrmMain::OnCommand(int id, int code) {
   }
 }
 
+HBRUSH FrmMain::CountdownFieldColours(HDC dc, HWND control) const {
+  if (!countdownFields_.Contains(control)) return nullptr;
+  SetTextColor(dc, RGB(255, 255, 255));
+  SetBkColor(dc, RGB(0, 0, 0));
+  return fieldBrush_.get();
+}
+
 LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       OnPaint();
       return 0;
     case WM_CTLCOLOREDIT:
-      if (countdownFields_.Contains(reinterpret_cast<HWND>(lParam))) {
-        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
-        return reinterpret_cast<LRESULT>(fieldBrush_.get());
-      }
-      break;
-    case WM_CTLCOLORSTATIC:
-      // Read-only edits (the locked time fields) ask here, not as edits.
-      if (countdownFields_.Contains(reinterpret_cast<HWND>(lParam))) {
-        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
-        return reinterpret_cast<LRESULT>(fieldBrush_.get());
+    case WM_CTLCOLORSTATIC:  // read-only edits (the locked time fields) ask as statics
+      if (const HBRUSH brush = CountdownFieldColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+        return reinterpret_cast<LRESULT>(brush);
       }
       break;
     case WM_MOUSEMOVE:

@@ -72,6 +72,8 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   void OnSize(WPARAM kind);
   void OnClose();
   void OnPaint();
+  // White on black for the countdown's time fields; null for any other control.
+  HBRUSH CountdownFieldColours(HDC dc, HWND control) const;
   void OnTimer(UINT_PTR timer);
 
   void WindowStyle();

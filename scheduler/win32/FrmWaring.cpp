@@ -74,14 +74,7 @@ void FrmWaring::SetVisible(bool visible) {
 void FrmWaring::OnPaint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd(), &paint);
-  if (frameVisible_) {
-    const RECT frame = FrameRect();
-    Brush red(CreateSolidBrush(kRed));
-    Pen none(CreatePen(PS_NULL, 0, 0));
-    Selection brush(dc, red.get());
-    Selection pen(dc, none.get());
-    RoundRect(dc, frame.left, frame.top, frame.right + 1, frame.bottom + 1, Pixels(180), Pixels(180));
-  }
+  if (frameVisible_) FillRoundRect(dc, FrameRect(), kRed, Pixels(180));
   EndPaint(hwnd(), &paint);
 }
 

@@ -8,8 +8,6 @@ namespace kestrune::win32 {
 namespace {
 
 constexpr COLORREF kBackground = RGB(232, 238, 247);
-constexpr COLORREF kTitleBand = RGB(34, 68, 122);
-constexpr int kTitleBandTwips = 540;
 
 std::vector<std::wstring> WideList(const std::vector<std::string>& items) {
   std::vector<std::wstring> wide;
@@ -128,15 +126,8 @@ void Frmset::OnPaint() {
   HDC dc = BeginPaint(hwnd(), &paint);
   RECT client;
   GetClientRect(hwnd(), &client);
-  RECT band{0, 0, client.right, Pixels(kTitleBandTwips)};
-  Brush bandBrush(CreateSolidBrush(kTitleBand));
-  FillRect(dc, &band, bandBrush.get());
-  Selection font(dc, boldFont_.get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(255, 255, 255));
-  RECT title{Pixels(180), 0, client.right - Pixels(180), band.bottom};
-  DrawTextW(dc, L"系统设置：窗口、自动运行、托盘和空闲时的动作", -1, &title,
-            DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+  PaintTitleBand(dc, client.right, boldFont_.get(), L"系统设置：窗口、自动运行、托盘和空闲时的动作", Pixels(180),
+                 client.right - Pixels(180), TitleOverflow::Ellipsis);
   Pen line(CreatePen(PS_SOLID, 1, RGB(160, 176, 200)));
   Selection pen(dc, line.get());
   MoveToEx(dc, Pixels(450), Pixels(1830), nullptr);
@@ -144,20 +135,35 @@ void Frmset::OnPaint() {
   EndPaint(hwnd(), &paint);
 }
 
+void Frmset::OnCommand(int id, int code) {
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case IdSetSaverOn:
+    case IdSetActionOn:
+      UpdateEnabled();
+      break;
+    case IdSetPreview:
+      Preview();
+      break;
+    case IdSetSave:
+      Save();
+      break;
+    case IdSetCancel:
+      ShowWindow(hwnd(), SW_HIDE);
+      break;
+    default:
+      break;
+  }
+}
+
 LRESULT Frmset::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       OnPaint();
       return 0;
-    case WM_COMMAND: {
-      const int id = LOWORD(wParam);
-      if (HIWORD(wParam) != BN_CLICKED) return 0;
-      if (id == IdSetSaverOn || id == IdSetActionOn) UpdateEnabled();
-      if (id == IdSetPreview) Preview();
-      if (id == IdSetSave) Save();
-      if (id == IdSetCancel) ShowWindow(hwnd(), SW_HIDE);
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    }
     case WM_MOUSEMOVE:
       ResetButtons();
       return 0;

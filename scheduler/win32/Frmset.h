@@ -37,6 +37,7 @@ class Frmset : public Form, public EditHooks {
   void Preview();
   void ResetButtons();
   void OnPaint();
+  void OnCommand(int id, int code);
 
   FrmMain& main_;
   SettingsForm loaded_;  // the lists as the last load filled them

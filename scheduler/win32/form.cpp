@@ -8,11 +8,13 @@ namespace kestrune::win32 {
 namespace {
 
 int ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
+  const savers::gdi::WindowDC screen(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
   return dpi > 0 ? dpi : 96;
 }
+
+constexpr COLORREF kTitleBandColour = RGB(34, 68, 122);
+constexpr int kTitleBandTwips = 540;
 
 // The subclass ids of the two hooks.
 constexpr UINT_PTR kEditHookId = 1;
@@ -274,6 +276,28 @@ void Form::PaintFrames(HDC dc) const {
     RoundRect(dc, frame.pixels.left, captionMiddle, frame.pixels.right, frame.pixels.bottom, 6, 6);
     TextOutW(dc, frame.pixels.left + 8, frame.pixels.top, frame.text.c_str(), static_cast<int>(frame.text.size()));
   }
+}
+
+void PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft, int captionRight,
+                    TitleOverflow overflow) {
+  const RECT band{0, 0, width, Pixels(kTitleBandTwips)};
+  Brush bandBrush(CreateSolidBrush(kTitleBandColour));
+  FillRect(dc, &band, bandBrush.get());
+  Selection chosen(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  RECT room{captionLeft, 0, captionRight, band.bottom};
+  UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+  if (overflow == TitleOverflow::Ellipsis) format |= DT_END_ELLIPSIS;
+  DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &room, format);
+}
+
+void FillRoundRect(HDC dc, RECT pixels, COLORREF colour, int cornerSize) {
+  Brush fill(CreateSolidBrush(colour));
+  Pen none(CreatePen(PS_NULL, 0, 0));
+  Selection brush(dc, fill.get());
+  Selection pen(dc, none.get());
+  RoundRect(dc, pixels.left, pixels.top, pixels.right + 1, pixels.bottom + 1, cornerSize, cornerSize);
 }
 
 void Form::CenterOn(HWND over) {

@@ -7,9 +7,9 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "savers/common/win32/gdi_handles.h"
 #include "scheduler/core/message.h"
 
 namespace kestrune::win32 {
@@ -25,52 +25,11 @@ RECT PixelRect(RECT twips);
 // Keeps a control from drawing over siblings that lie on top of it (the add dialog's calendar).
 void ClipSiblings(HWND control);
 
-// A GDI object (font, brush, pen) deleted when it goes out of scope.
-template <typename Handle>
-class GdiHandle {
- public:
-  GdiHandle() = default;
-  explicit GdiHandle(Handle handle) : handle_(handle) {}
-  GdiHandle(GdiHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  GdiHandle& operator=(GdiHandle&& other) noexcept {
-    if (this != &other) {
-      reset();
-      handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-  }
-  GdiHandle(const GdiHandle&) = delete;
-  GdiHandle& operator=(const GdiHandle&) = delete;
-  ~GdiHandle() { reset(); }
-
-  Handle get() const { return handle_; }
-  void reset() {
-    if (handle_) DeleteObject(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  Handle handle_ = nullptr;
-};
-
-using Font = GdiHandle<HFONT>;
-using Brush = GdiHandle<HBRUSH>;
-using Pen = GdiHandle<HPEN>;
-
-// An object selected into a device context until the scope ends.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  ~Selection() {
-    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
+// The GDI owners shared with the savers: each deletes or deselects what it holds at scope end.
+using savers::gdi::Brush;
+using savers::gdi::Font;
+using savers::gdi::Pen;
+using savers::gdi::Selection;
 
 enum class FontWeight { Normal, Bold };
 
@@ -79,6 +38,18 @@ Font MakeFont(const wchar_t* face, double points, FontWeight weight = FontWeight
 
 inline constexpr wchar_t SongTi[] = L"宋体";
 inline constexpr wchar_t KaiTi[] = L"楷体_GB2312";
+
+// What the title band does with a caption wider than the room it has.
+enum class TitleOverflow { Clip, Ellipsis };
+
+// The dark band across the top of the main window and the dialogs, with the caption in white
+// between `captionLeft` and `captionRight` (pixels). Leaves the DC's text transparent and white,
+// as each window's painting that follows expects nothing else of it.
+void PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft, int captionRight,
+                    TitleOverflow overflow);
+// A rounded rectangle filled with `colour` and no outline; `pixels` includes its right and
+// bottom edges, which RoundRect alone would leave out.
+void FillRoundRect(HDC dc, RECT pixels, COLORREF colour, int cornerSize);
 
 std::wstring WindowText(HWND hwnd);
 void SetWindowTextIfChanged(HWND hwnd, std::wstring_view text);

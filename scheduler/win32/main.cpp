@@ -50,6 +50,25 @@ bool HasDryRunSwitch() {
   return found;
 }
 
+// With the dry-run switch the power calls are written to a log beside the program instead of
+// being made, so the program can be tried without shutting the machine down.
+std::unique_ptr<PowerApi> MakePowerApi(const ProgramLocation& program) {
+  if (HasDryRunSwitch()) return std::make_unique<DryRunPowerApi>(program.folder / DryRunLogName);
+  return std::make_unique<Win32PowerApi>();
+}
+
+// Returns the exit code WM_QUIT carries.
+int RunMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    HWND top = GetAncestor(message.hwnd, GA_ROOT);
+    if (top && IsDialogMessageW(top, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
 // The program keeps out of the task list: its windows are owned by this hidden one, and
 // owned windows get no taskbar button.
 HWND CreateHiddenOwner(HICON icon) {
@@ -67,12 +86,7 @@ HWND CreateHiddenOwner(HICON icon) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const ProgramLocation program = Location();
-  std::unique_ptr<PowerApi> power;
-  if (HasDryRunSwitch()) {
-    power = std::make_unique<DryRunPowerApi>(program.folder / DryRunLogName);
-  } else {
-    power = std::make_unique<Win32PowerApi>();
-  }
+  const std::unique_ptr<PowerApi> power = MakePowerApi(program);
   EnableShutdownPrivilege(*power);
 
   // Hidden windows count: a copy that sits in the tray is found too.
@@ -99,15 +113,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     FrmMain main(program, PlatformSeams{*power, registry, shell});
     if (!main.Create(owner, icon)) return 1;
     main.ShowAtStart();
-
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-      HWND top = GetAncestor(message.hwnd, GA_ROOT);
-      if (top && IsDialogMessageW(top, &message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    exitCode = static_cast<int>(message.wParam);
+    exitCode = RunMessageLoop();
     // The windows go while the objects behind them are whole: destroying the main window
     // also destroys the three it owns.
     DestroyWindow(main.hwnd());

@@ -8,7 +8,8 @@
 
 namespace savers::gdi {
 
-// A pen, brush or bitmap made by CreatePen, CreateSolidBrush or CreateCompatibleBitmap.
+// A pen, brush, bitmap or font made by CreatePen, CreateSolidBrush, CreateCompatibleBitmap or
+// CreateFont.
 template <typename Handle>
 class GdiObject {
 public:
@@ -40,6 +41,7 @@ private:
 using Pen = GdiObject<HPEN>;
 using Brush = GdiObject<HBRUSH>;
 using Bitmap = GdiObject<HBITMAP>;
+using Font = GdiObject<HFONT>;
 
 // An object selected into a device context until the scope ends, when the previous one returns.
 class Selection {
