@@ -221,10 +221,12 @@ def test(session, paths):
     expect(screen.clicks(DAMAGED) == 0, "a right click counted as a click")
     session.screenshot("plain-faces-pressed", crop=window_rect)
 
-    # A held button, driven by posted mouse messages while the real pointer waits outside the
-    # window (so no move the system repeats reaches the background). Messages posted to the
-    # window's buttons are handled in order, so a later one's visible effect shows that the
-    # earlier ones have been handled.
+    # A held button, driven by posted mouse messages while the real pointer waits on the
+    # window's caption, where the move the system repeats when a capture ends does not reach
+    # the background. (Parked on the desktop, a late echo of the last background position can
+    # leave Wine believing the pointer is still there, and that repeated move then resets
+    # the buttons.) Messages posted to the window's buttons are handled in order, so a later
+    # one's visible effect shows that the earlier ones have been handled.
     def shutdown_normal():
         return abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12
 
@@ -235,7 +237,7 @@ def test(session, paths):
         return brightness(screen.face(SHUTDOWN)) < brightness(normal) - 30
 
     point_to(driver, background, shutdown_normal, "the normal pictures")
-    driver.place_cursor(*outside)
+    driver.place_cursor(window_rect[0] + 150, window_rect[1] + 10)
     shutdown = screen.buttons[SHUTDOWN]["hwnd"]
     missing = screen.buttons[MISSING]["hwnd"]
     driver.post(shutdown, WM_LBUTTONDOWN, MK_LBUTTON, lparam(5, 5))
