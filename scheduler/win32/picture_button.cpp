@@ -172,15 +172,10 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       OnLeftButtonUp(lParam);
       return 0;
-    case WM_MOUSELEAVE:
-      OnMouseLeave();
-      return 0;
     case WM_CAPTURECHANGED:
-      // taken away mid-press (a message box, another window): the press is over, no click
-      if (leftHeld_) {
-        leftHeld_ = false;
-        ShowState(PictureState::Normal);
-      }
+      // taken away mid-press (a message box, another window): the press is over, no click;
+      // like a release, it leaves the picture as it is
+      leftHeld_ = false;
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint covers every pixel
@@ -216,7 +211,6 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PictureButton::OnButtonDown(UINT message, LPARAM lParam) {
   repeatedMouse_ = lParam;
-  TrackLeave();
   if (message == WM_LBUTTONDOWN) {
     leftHeld_ = true;
     SetCapture(hwnd_);
@@ -225,26 +219,13 @@ void PictureButton::OnButtonDown(UINT message, LPARAM lParam) {
 }
 
 void PictureButton::OnMouseMove(LPARAM lParam) {
-  // The system repeats the pointer's position after a capture ends or a window appears; only
-  // a real movement changes the picture, so a clicked button keeps its pressed look.
+  // The system repeats the pointer's position after a press, a release or a window appearing;
+  // only a real movement changes the picture, so a clicked button keeps its pressed look.
   if (lParam == repeatedMouse_) return;
   repeatedMouse_ = -1;
-  if (leftHeld_) {
-    ShowState(Inside(lParam) ? PictureState::Pressed : PictureState::Normal);
-    return;
-  }
-  TrackLeave();
-  ShowState(PictureState::Hover);
-}
-
-// Asked again at every move: the system sets the request up only when the pointer is still
-// over the control as it is made, and drops it without a word when another window asks.
-void PictureButton::TrackLeave() {
-  TRACKMOUSEEVENT track = {};
-  track.cbSize = sizeof(track);
-  track.dwFlags = TME_LEAVE;
-  track.hwndTrack = hwnd_;
-  TrackMouseEvent(&track);
+  // Held after a press, the control sees the moves away from it too; those belong to
+  // wherever the pointer is and leave this picture alone.
+  if (Inside(lParam)) ShowState(PictureState::Hover);
 }
 
 void PictureButton::OnLeftButtonUp(LPARAM lParam) {
@@ -258,11 +239,6 @@ void PictureButton::OnLeftButtonUp(LPARAM lParam) {
   // object is touched after the message.
   SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED),
                reinterpret_cast<LPARAM>(hwnd_));
-}
-
-void PictureButton::OnMouseLeave() {
-  repeatedMouse_ = -1;
-  if (!leftHeld_) ShowState(PictureState::Normal);
 }
 
 bool PictureButton::Inside(LPARAM lParam) const {

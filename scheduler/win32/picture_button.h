@@ -13,15 +13,16 @@ namespace kestrune::win32 {
 enum class PictureState { Normal, Hover, Pressed };
 
 // A child control that shows the picture of its state from the program's button folder.
-// - Any mouse button pressed on it shows Pressed; mouse movement over it shows Hover.
+// - Any mouse button pressed on it shows Pressed.
+// - Mouse movement over it shows Hover, also while a button is held after a press on it.
+//   Only a move to a new point counts: the system repeats the pointer's position after a
+//   press or release, and a clicked button keeps its pressed look until the mouse moves.
+// - Nothing else changes the picture: neither a release nor the pointer leaving the control
+//   or moving elsewhere while a button is held. The owning window puts its buttons back to
+//   Normal (SetState) when the mouse moves over its background.
 // - Releasing the left button over it after pressing it there sends
-//   WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), hwnd) to the parent. The release itself does not
-//   change the picture: the owning window puts its buttons back to Normal when the mouse moves
-//   over its background.
-//   Leaving the control without a button held also shows Normal, so a hover picture is not
-//   left behind when the mouse goes straight to another control or out of the window.
-// - While the left button is held after a press, the control shows Pressed with the mouse
-//   over it and Normal away from it; a release away from it is no click.
+//   WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), hwnd) to the parent; a release away from it, a
+//   press taken away (lost capture, disabled) and the other buttons send nothing.
 // - A picture that is missing or unreadable is drawn as a plain button face with the text.
 // - Overlay text, when set, is drawn centred over the picture (a label sitting on a button);
 //   on a plain face it takes the place of the text.
@@ -68,8 +69,6 @@ class PictureButton {
   void OnButtonDown(UINT message, LPARAM lParam);
   void OnMouseMove(LPARAM lParam);
   void OnLeftButtonUp(LPARAM lParam);
-  void OnMouseLeave();
-  void TrackLeave();
   void ShowState(PictureState state);
   void Paint(HDC dc) const;
   void PaintPlainFace(HDC dc, const RECT& client, PictureState shown) const;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Picture buttons with the generated pictures, found by their Chinese file names in the
-program's res\\button folder: the normal, hover and pressed pictures follow the mouse, a click
-reaches the window once, a release away from the button is no click, and a button whose
-pictures are missing or damaged is drawn as a plain button with its text."""
+program's res\\button folder: a press shows the pressed picture, a move over a button (held or
+not) its hover picture, a move over the window's background the normal pictures, and nothing
+else changes them (neither a release nor leaving a button). A click reaches the window once, a
+release away from the button is no click, and a button whose pictures are missing or damaged is
+drawn as a plain button with its text."""
 import os
 import shutil
 import sys
@@ -13,7 +15,8 @@ from harness import expect, run_e2e, wait_until  # noqa: E402
 CAPTION = "图片按钮"
 SHUTDOWN, WARNING, START, MISSING, DAMAGED, PREVIEW = 201, 202, 203, 204, 205, 206
 COUNTER_OFFSET = 100
-WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON = 0x200, 0x201, 0x202, 0x0001
+WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN = 0x200, 0x201, 0x202, 0x204
+MK_LBUTTON, MK_RBUTTON = 0x0001, 0x0002
 
 
 def brightness(rgb):
@@ -77,6 +80,18 @@ def point_to(driver, point, condition, what, timeout=10):
         return value
     driver.place_cursor(x, y)
     return wait_until(reached, timeout, what, interval=0.2)
+
+
+def stays(condition, what, readings=8):
+    """Fails as soon as `condition()` is false; passes once it has held for `readings` polls
+    (about a second), long enough for any late notice of the pointer to have been handled."""
+    seen = [0]
+
+    def steady():
+        expect(condition(), what)
+        seen[0] += 1
+        return seen[0] >= readings
+    wait_until(steady, 10 + readings, what, interval=0.15)
 
 
 def is_red(rgb):
@@ -169,15 +184,24 @@ def test(session, paths):
     driver.click(screen.buttons[PREVIEW]["hwnd"])
     wait_until(lambda: screen.clicks(PREVIEW) == 1, 10, "one click of the enabled 预览")
 
-    # The stretched button: hover over it, then straight out of the window's client area
-    # (no background move in between): leaving the button alone puts back its normal picture.
+    # The stretched button: hover over it, then straight out of the window (no background
+    # move in between): leaving the button keeps its hover picture; only a move over the
+    # window's background puts back the normal one.
     warning_normal = screen.face(WARNING, x=12)
-    point_to(driver, screen.centre(WARNING),
-             lambda: brightness(screen.face(WARNING, x=12)) > brightness(warning_normal) + 30,
-             "the hover picture of the stretched button")
-    point_to(driver, (window_rect[0] + 1, window_rect[1] + 110),  # the window frame beside it
-             lambda: abs(brightness(screen.face(WARNING, x=12)) - brightness(warning_normal)) < 12,
-             "the normal picture after leaving the stretched button")
+
+    def warning_hover():
+        return brightness(screen.face(WARNING, x=12)) > brightness(warning_normal) + 30
+
+    def warning_normal_shown():
+        return abs(brightness(screen.face(WARNING, x=12)) - brightness(warning_normal)) < 12
+
+    point_to(driver, screen.centre(WARNING), warning_hover, "the hover picture of the stretched button")
+    outside = (window_rect[2] + 60, window_rect[1] + 110)  # the desktop right of the window
+    driver.place_cursor(*outside)
+    stays(warning_hover, "the hover picture after leaving the stretched button")
+    session.screenshot("left-warning", crop=window_rect)
+    point_to(driver, background, warning_normal_shown,
+             "the normal picture after moving over the background")
 
     # Missing and damaged pictures: a plain grey face with the button's text.
     point_to(driver, background, lambda: all(is_grey(screen.face(b)) for b in (MISSING, DAMAGED)),
@@ -197,23 +221,58 @@ def test(session, paths):
     expect(screen.clicks(DAMAGED) == 0, "a right click counted as a click")
     session.screenshot("plain-faces-pressed", crop=window_rect)
 
-    # Pressed, dragged off and released away from the button: no click, normal picture.
-    point_to(driver, background,
-             lambda: abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12,
-             "the normal pictures")
+    # A held button, driven by posted mouse messages while the real pointer waits on the
+    # window's caption, where the move the system repeats when a capture ends does not reach
+    # the background. (Parked on the desktop, a late echo of the last background position can
+    # leave Wine believing the pointer is still there, and that repeated move then resets
+    # the buttons.) Messages posted to the window's buttons are handled in order, so a later
+    # one's visible effect shows that the earlier ones have been handled.
+    def shutdown_normal():
+        return abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12
+
+    def shutdown_hover():
+        return brightness(screen.face(SHUTDOWN)) > brightness(normal) + 30
+
+    def shutdown_pressed():
+        return brightness(screen.face(SHUTDOWN)) < brightness(normal) - 30
+
+    point_to(driver, background, shutdown_normal, "the normal pictures")
+    driver.place_cursor(window_rect[0] + 150, window_rect[1] + 10)
     shutdown = screen.buttons[SHUTDOWN]["hwnd"]
+    missing = screen.buttons[MISSING]["hwnd"]
     driver.post(shutdown, WM_LBUTTONDOWN, MK_LBUTTON, lparam(5, 5))
-    wait_until(lambda: brightness(screen.face(SHUTDOWN)) < brightness(normal) - 30, 10,
-               "the pressed picture of a held button")
+    wait_until(shutdown_pressed, 10, "the pressed picture of a held button")
+    # Dragged off the button, it keeps its pressed picture; dragged back over it, it shows
+    # its hover picture although the button is still held.
     driver.post(shutdown, WM_MOUSEMOVE, MK_LBUTTON, lparam(-30, 5))
-    wait_until(lambda: abs(brightness(screen.face(SHUTDOWN)) - brightness(normal)) < 12, 10,
-               "the normal picture of a held button dragged off")
+    driver.post(screen.buttons[WARNING]["hwnd"], WM_RBUTTONDOWN, MK_RBUTTON, lparam(5, 5))
+    wait_until(lambda: brightness(screen.face(WARNING, x=12)) < brightness(warning_normal) - 30, 10,
+               "the pressed picture of the right-pressed stretched button")
+    stays(shutdown_pressed, "the pressed picture of a held button dragged off")
+    driver.post(shutdown, WM_MOUSEMOVE, MK_LBUTTON, lparam(12, 5))
+    wait_until(shutdown_hover, 10, "the hover picture of a held button moved over")
+    session.screenshot("held-moved", crop=window_rect)
+    # Released away from the button: no click, and the picture stays as it was.
     driver.post(shutdown, WM_LBUTTONUP, 0, lparam(-30, 5))
-    driver.click(screen.buttons[MISSING]["hwnd"])  # handled after the posted release
+    driver.post(missing, WM_LBUTTONDOWN, MK_LBUTTON, lparam(5, 5))
+    driver.post(missing, WM_LBUTTONUP, 0, lparam(5, 5))
     wait_until(lambda: screen.clicks(MISSING) == 2, 10, "the second click of the plain button")
     expect(screen.clicks(SHUTDOWN) == 1, "a release away from 关机 counted as a click")
+    stays(shutdown_hover, "the hover picture after a release away from the button")
+    # Pressed, moved on it while held and released over it: a click, still the hover picture.
+    driver.post(shutdown, WM_LBUTTONDOWN, MK_LBUTTON, lparam(5, 5))
+    wait_until(shutdown_pressed, 10, "the pressed picture of 关机 pressed again")
+    driver.post(shutdown, WM_MOUSEMOVE, MK_LBUTTON, lparam(9, 5))
+    driver.post(shutdown, WM_LBUTTONUP, 0, lparam(9, 5))
+    wait_until(lambda: screen.clicks(SHUTDOWN) == 2, 10, "a click of 关机 after a move while held")
+    stays(shutdown_hover, "the hover picture after a click with a move while held")
     expect(screen.clicks(WARNING) == 0 and screen.clicks(DAMAGED) == 0, "stray clicks")
     expect(screen.clicks(START) == 1 and screen.clicks(PREVIEW) == 1, "stray clicks")
+    # A move over the background puts every button of the window back to its normal picture.
+    point_to(driver, background,
+             lambda: shutdown_normal() and warning_normal_shown() and is_grey(screen.face(MISSING))
+             and brightness(screen.area(DAMAGED)[2](1, 1)) >= brightness(corner_normal) - 10,
+             "all normal pictures after a move over the background")
     session.screenshot("end", crop=window_rect)
 
 
