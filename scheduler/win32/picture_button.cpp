@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "savers/common/win32/gdi_handles.h"
+
 namespace kestrune::win32 {
 
 namespace {
@@ -18,36 +20,8 @@ constexpr const wchar_t* kStateSuffix[] = {L"n.jpg", L"m.jpg", L"d.jpg"};
 
 size_t StateIndex(PictureState state) { return static_cast<size_t>(state); }
 
-class MemoryDC {
- public:
-  explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-  MemoryDC(const MemoryDC&) = delete;
-  MemoryDC& operator=(const MemoryDC&) = delete;
-  ~MemoryDC() {
-    if (dc_) DeleteDC(dc_);
-  }
-  HDC get() const { return dc_; }
-  explicit operator bool() const { return dc_ != nullptr; }
-
- private:
-  HDC dc_;
-};
-
-// An object selected into a device context until the scope ends, when the previous one returns.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object)
-      : dc_(dc), previous_(dc && object ? SelectObject(dc, object) : nullptr) {}
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  ~Selection() {
-    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
+using savers::gdi::MemoryDC;
+using savers::gdi::Selection;
 
 class PaintScope {
  public:
