@@ -17,6 +17,9 @@ SHUTDOWN, WARNING, START, MISSING, DAMAGED, PREVIEW = 201, 202, 203, 204, 205, 2
 COUNTER_OFFSET = 100
 WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN = 0x200, 0x201, 0x202, 0x204
 MK_LBUTTON, MK_RBUTTON = 0x0001, 0x0002
+PICTURE_REPORT = 400
+STEMS = ("注销", "待机", "重启", "关机", "1", "托盘", "设置", "退出", "新增", "删除", "全删",
+         "我知道了", "增加", "关闭", "选择", "预览", "保存", "取消")
 
 
 def brightness(rgb):
@@ -130,6 +133,20 @@ def test(session, paths):
     window = driver.find(CAPTION, timeout=30)["hwnd"]
     screen = Screen(session, driver, window)
     window_rect = driver.rect(window)["window"]
+
+    # Every stem's three pictures are shipped and read by the system's loader, by their
+    # Chinese names, all three at one size; the damaged files are refused.
+    report = dict(line.rsplit(" ", 1) for line in
+                  driver.text(driver.child(window, control_id=PICTURE_REPORT)["hwnd"]).splitlines()
+                  if line)
+    for stem in STEMS:
+        sizes = {report.get(f"{stem}{state}.jpg") for state in "nmd"}
+        expect(len(sizes) == 1 and None not in sizes and "unreadable" not in sizes,
+               f"pictures of {stem}: {sizes}")
+    expect(report.get("关机n.jpg") == "80x32", f"关机n.jpg is {report.get('关机n.jpg')}")
+    expect(all(report.get(f"损坏{state}.jpg") == "unreadable" for state in "nmd"),
+           "a damaged picture was read")
+
     background = (window_rect[0] + 200, window_rect[1] + 60)
     driver.place_cursor(*background)
     session.screenshot("normal", crop=window_rect)
