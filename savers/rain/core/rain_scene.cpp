@@ -16,6 +16,7 @@ void StartScene(Scene& scene, const SceneSources& sources) {
     // Twig records draw their tint when they are made, before the generator is seeded below.
     scene.stars.assign(static_cast<std::size_t>(std::max(scene.settings.starCount, 0)), Star{});
     scene.twigs.clear();
+    scene.twigs.reserve(static_cast<std::size_t>(std::max(scene.settings.twigCount, 0)));
     for (int i = 0; i < scene.settings.twigCount; ++i) scene.twigs.push_back(NewFirTwig());
 
     scene.map = BuildSurfaceMap(width, height, sources.windows);

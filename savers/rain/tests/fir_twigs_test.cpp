@@ -141,14 +141,14 @@ TEST(UpdateTwig, AStemFromTheRightEdgeDrawsItsFirstPixelAtTheLastColumn) {
         if (twig.current->B.x != static_cast<float>(W)) continue;
         ++rightEdgeStarts;
         const int row = static_cast<int>(twig.current->B.y + twig.current->C.y);
-        twig.alive = true;
+        const float lastPair = twig.current->D.x;
         field.frame(twig);
         EXPECT_EQ(field.map.at(W - 1, row), CELL_STEM) << seed;
         EXPECT_EQ(field.count(CELL_STEM), 1) << seed;
         EXPECT_TRUE(IsBrown(field.snapshot.pixel(W - 1, row))) << seed;
         // The first step lays a needle pair at the edge, unless the random point the pair is
         // measured from lay within a few pixels of it: the tip has not moved.
-        if (W - twig.current->D.x > 8) {
+        if (W - lastPair > 8) {
             EXPECT_TRUE(twig.needlePhase);
             EXPECT_EQ(twig.current->B.x, static_cast<float>(W));
         }
