@@ -15,6 +15,9 @@ void StartScene(Scene& scene, const SceneSources& sources) {
 
     // Twig records draw their tint when they are made, before the generator is seeded below.
     scene.stars.assign(static_cast<std::size_t>(std::max(scene.settings.starCount, 0)), Star{});
+    scene.twigs.clear();
+    scene.twigs.reserve(static_cast<std::size_t>(std::max(scene.settings.twigCount, 0)));
+    for (int i = 0; i < scene.settings.twigCount; ++i) scene.twigs.push_back(NewFirTwig());
 
     scene.map = BuildSurfaceMap(width, height, sources.windows);
     if (scene.settings.logo != 0) StampLogo(scene.map, scene.rect);
@@ -39,6 +42,7 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
                               .window = scene.settings.windowChance,
                               .silver = scene.settings.silverShare};
     for (Star& star : scene.stars) UpdateStar(star, *backBuffer, area, scene.map, snapshot, chances);
+    for (FirTwig& twig : scene.twigs) UpdateTwig(twig, *backBuffer, area, scene.map, snapshot);
 
     window.copyFrom(*backBuffer);
 }
@@ -46,6 +50,7 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
 void EndScene(Scene& scene) {
     scene.snapshot.reset();
     scene.stars = {};
+    scene.twigs = std::vector<FirTwig>();  // each twig frees its segments
     scene.map = SurfaceMap();
 }
 
