@@ -15,6 +15,7 @@ void StartScene(Scene& scene, const SceneSources& sources) {
 
     // Twig records draw their tint when they are made, before the generator is seeded below.
     scene.stars.assign(static_cast<std::size_t>(std::max(scene.settings.starCount, 0)), Star{});
+    scene.candles.assign(static_cast<std::size_t>(std::max(scene.settings.candleCount, 0)), Candle{});
 
     scene.map = BuildSurfaceMap(width, height, sources.windows);
     if (scene.settings.logo != 0) StampLogo(scene.map, scene.rect);
@@ -39,6 +40,7 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
                               .window = scene.settings.windowChance,
                               .silver = scene.settings.silverShare};
     for (Star& star : scene.stars) UpdateStar(star, *backBuffer, area, scene.map, snapshot, chances);
+    for (Candle& candle : scene.candles) UpdateCandle(candle, *backBuffer, area, scene.map, snapshot);
 
     window.copyFrom(*backBuffer);
 }
@@ -46,6 +48,7 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
 void EndScene(Scene& scene) {
     scene.snapshot.reset();
     scene.stars = {};
+    scene.candles = {};
     scene.map = SurfaceMap();
 }
 

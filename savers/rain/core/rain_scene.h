@@ -10,6 +10,7 @@
 // from the snapshot, which is then copied to the window.
 
 #include "savers/common/canvas.h"
+#include "savers/rain/core/candles.h"
 #include "savers/rain/core/falling_stars.h"
 #include "savers/rain/core/rain_settings.h"
 #include "savers/rain/core/surface_map.h"
@@ -68,6 +69,7 @@ struct Scene {
     std::unique_ptr<savers::Canvas> snapshot;  // the desktop plus everything that settled
     SurfaceMap map;
     std::vector<Star> stars;  // "Sterne" slots, made once at start
+    std::vector<Candle> candles;  // "Kerzen" slots
     double windPhase = 0.0;
 };
 
