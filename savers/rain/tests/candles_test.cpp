@@ -169,6 +169,30 @@ TEST(UpdateCandle, WithoutAStemAtTheDrawnPointNothingIsPlacedOrDrawn) {
     }
 }
 
+TEST(UpdateCandle, AStemOnTheScreensLastRowCarriesACandle) {
+    // The point's y reaches the update height only when rand() gives 32767: that row lies
+    // below the update rectangle but still on the map.
+    constexpr std::uint32_t SeedDrawingRandMaxSecond = 32638;
+    Screen screen(200, 160);
+    const savers::Point p = DrawnPoint(SeedDrawingRandMaxSecond, screen.area());
+    ASSERT_EQ(p.y, 159);
+    const Candle candle = PlaceAt(screen, SeedDrawingRandMaxSecond);
+    EXPECT_TRUE(candle.alive);
+}
+
+TEST(UpdateCandle, TinyScreensCarryCandlesWithoutHarm) {
+    // Update heights from -1 up: no body at all, and a candle that is gone in the frame it lit.
+    for (const auto& [width, height] : {std::pair{0, 0}, {1, 1}, {3, 2}, {5, 21}, {40, 170}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Screen screen(width, height);
+        if (width > 0) screen.map.fill({0, 0, width, height}, CELL_STEM);
+        runtime::srand(8);
+        Candle candle;
+        for (int frame = 0; frame < 400; ++frame) screen.frame(candle);
+        EXPECT_TRUE(Untouched(screen.snapshot, Snow));
+    }
+}
+
 TEST(UpdateCandle, OnA768HighScreenGrowsTopAndWickThenLightsInFrame47) {
     Screen screen(200, 768);
     Candle candle = PlaceAt(screen, 11);
@@ -213,6 +237,13 @@ TEST(UpdateCandle, ASmallCandleLightsWhenPlacedAndBurnsAwayAfter41Frames) {
     EXPECT_EQ(candle.burnCounter, 0);
     screen.frame(candle);
     EXPECT_FALSE(candle.alive);
+    // That frame ends where the candle ends: flame and wick, but no holder.
+    const auto& pixels = screen.backBuffer.pixels();
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](savers::Colour c) {
+        return c == OuterFlame || c == MiddleFlame || c == InnerFlame;
+    }));
+    EXPECT_EQ(std::find(pixels.begin(), pixels.end(), HolderEdge), pixels.end());
+    EXPECT_EQ(std::find(pixels.begin(), pixels.end(), HolderSpike), pixels.end());
     // The next frame is a placement attempt again: two draws.
     screen.map.fill({0, 0, 200, 150}, CELL_EMPTY);
     EXPECT_EQ(DrawsIn([&] { screen.frame(candle); }), 2);
@@ -303,6 +334,79 @@ TEST(UpdateCandle, DrawsHolderBodyTopWickAndThreeColouredFlameIntoTheBackBufferO
     EXPECT_EQ(at(0, by + j[8] - 12), MiddleFlame);
     EXPECT_EQ(at(0, by + j[13] - 9), InnerFlame);
     EXPECT_EQ(at(0, by - 23), Snow);
+}
+
+TEST(UpdateCandle, TheWickStandsOnTheMeltingTop) {
+    Screen screen(400, 768);
+    Candle candle = PlaceAt(screen, SeedForRoom(screen, 20, 70));
+    while (candle.alive && (candle.state == CandleGrowing || candle.tip == candle.tipMax)) screen.frame(candle);
+    ASSERT_EQ(candle.tip, 3);
+    screen.frame(candle);
+    const int px = static_cast<int>(candle.position.x);
+    const int py = static_cast<int>(candle.position.y);
+    // Foot of the wick: 38 of body and 3 rows of top above the candle's foot.
+    for (int dy = -41; dy >= -44; --dy) EXPECT_EQ(screen.backBuffer.pixel(px, py + dy), savers::Black) << dy;
+}
+
+// Keeps the moves and lines drawn, with their pens.
+class DrawingLog final : public savers::Canvas {
+public:
+    struct Step {
+        savers::Point to;
+        int penWidth;  // 0 for a move
+        savers::Colour colour;
+        friend bool operator==(const Step&, const Step&) = default;
+    };
+    std::vector<Step> steps;
+
+    int width() const override { return 1000; }
+    int height() const override { return 1000; }
+    void setPixel(int, int, savers::Colour) override {}
+    void fillRect(const savers::Rect&, savers::Colour) override {}
+    void rectangle(const savers::Rect&, const savers::Pen&, savers::Colour) override {}
+    void moveTo(savers::Point to) override { steps.push_back({to, 0, {}}); }
+    void lineTo(savers::Point to, const savers::Pen& pen) override { steps.push_back({to, pen.width, pen.colour}); }
+    void copyFrom(const savers::Canvas&) override {}
+};
+
+TEST(UpdateCandle, TheFlameIsThreeOutlinesThroughTheJitteredPoints) {
+    Candle candle;
+    candle.alive = true;
+    candle.state = CandleBurning;
+    candle.fullHeight = 40;  // d10 = 4, d8 = 5; tips 20, 13 and 10 high
+    candle.height = 10;
+    candle.tip = 2;
+    candle.tipMax = candle.wickMax = candle.wick = 5;
+    candle.flameCounter = 1;  // no new jitter this frame
+    candle.position = {100.0f, 200.0f};
+    // Jitter far larger than it ever is, so that each point shows which J it took.
+    for (int i = 0; i < 16; ++i) candle.jitter[static_cast<std::size_t>(i)] = 1000 * i;
+    candle.jitter[16] = -1;  // widths 2 + J * J
+    candle.jitter[17] = 0;
+    candle.jitter[18] = 1;
+    SurfaceMap map(400, 400);
+    savers::RasterCanvas snapshot(1, 1);
+    DrawingLog log;
+    UpdateCandle(candle, log, {0, 0, 400, 400}, map, snapshot);
+
+    const savers::Point foot{100, 188};  // the wick's foot: body 10 and top 2 above 200
+    const auto outline = [&](int width, savers::Colour colour, std::array<savers::Point, 5> points) {
+        std::vector<DrawingLog::Step> steps{{foot, 0, {}}};
+        for (const savers::Point& point : points) steps.push_back({point, width, colour});
+        steps.push_back({foot, width, colour});
+        return steps;
+    };
+    std::vector<DrawingLog::Step> expected;
+    for (const auto& part : {outline(3, OuterFlame, {{{1100 - 5, 184}, {2100 - 5, 183}, {100, 3188 - 20},
+                                                      {4100 + 5, 183}, {5100 + 5, 184}}}),
+                             outline(2, MiddleFlame, {{{6100 - 4, 184}, {7100 - 4, 183}, {100, 8188 - 13},
+                                                       {9100 + 4, 183}, {10100 + 4, 184}}}),
+                             outline(3, InnerFlame, {{{11100 - 1, 184}, {12100 - 1, 183}, {100, 13188 - 10},
+                                                      {14100 + 1, 183}, {15100 + 1, 184}}})}) {
+        expected.insert(expected.end(), part.begin(), part.end());
+    }
+    ASSERT_GE(log.steps.size(), expected.size());
+    EXPECT_EQ(std::vector(log.steps.begin(), log.steps.begin() + static_cast<long>(expected.size())), expected);
 }
 
 TEST(UpdateCandle, ABurningCandleKeepsTheFullWidthWhileItsBodyShrinks) {
