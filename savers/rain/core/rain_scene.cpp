@@ -18,6 +18,7 @@ void StartScene(Scene& scene, const SceneSources& sources) {
     scene.twigs.clear();
     scene.twigs.reserve(static_cast<std::size_t>(std::max(scene.settings.twigCount, 0)));
     for (int i = 0; i < scene.settings.twigCount; ++i) scene.twigs.push_back(NewFirTwig());
+    scene.candles.assign(static_cast<std::size_t>(std::max(scene.settings.candleCount, 0)), Candle{});
 
     scene.map = BuildSurfaceMap(width, height, sources.windows);
     if (scene.settings.logo != 0) StampLogo(scene.map, scene.rect);
@@ -43,6 +44,7 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
                               .silver = scene.settings.silverShare};
     for (Star& star : scene.stars) UpdateStar(star, *backBuffer, area, scene.map, snapshot, chances);
     for (FirTwig& twig : scene.twigs) UpdateTwig(twig, *backBuffer, area, scene.map, snapshot);
+    for (Candle& candle : scene.candles) UpdateCandle(candle, *backBuffer, area, scene.map, snapshot);
 
     window.copyFrom(*backBuffer);
 }
@@ -51,6 +53,7 @@ void EndScene(Scene& scene) {
     scene.snapshot.reset();
     scene.stars = {};
     scene.twigs = std::vector<FirTwig>();  // each twig frees its segments
+    scene.candles = {};
     scene.map = SurfaceMap();
 }
 

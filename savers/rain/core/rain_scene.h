@@ -10,6 +10,7 @@
 // from the snapshot, which is then copied to the window.
 
 #include "savers/common/canvas.h"
+#include "savers/rain/core/candles.h"
 #include "savers/rain/core/falling_stars.h"
 #include "savers/rain/core/fir_twigs.h"
 #include "savers/rain/core/rain_settings.h"
@@ -70,6 +71,7 @@ struct Scene {
     SurfaceMap map;
     std::vector<Star> stars;  // "Sterne" slots, made once at start
     std::vector<FirTwig> twigs;  // "Tannen" slots
+    std::vector<Candle> candles;  // "Kerzen" slots
     double windPhase = 0.0;
 };
 
