@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "savers/common/raster_canvas.h"
 #include "savers/rain/core/listed_windows.h"
@@ -47,6 +48,30 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["stars_alive"] = alive;
 }
 BENCHMARK(BM_RenderFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Snow alone over the same desktop: the wind, the flakes' draws and dots, and the piles they
+// settle into, after the slots have been falling and settling for a while.
+void BM_RenderFrameSnow(benchmark::State& state) {
+    rain::MemoryRegistry registry;
+    rain::ListedWindows windows{{{{300, 200, 900, 700}}, {{1000, 400, 1700, 900}}, {{100, 600, 700, 1000}}}};
+    rain::PictureDesktop desktop(std::make_shared<savers::RasterCanvas>(Width, Height), {0, 0, Width, Height});
+    rain::RasterBackBuffers backBuffers;
+    savers::RasterCanvas screen{Width, Height};
+    rain::Scene scene;
+    for (const char* name : {"Sterne", "Tannen", "Kerzen"}) registry.put(name, "0");
+    registry.put("Tannentreffer", "10");
+    registry.put("Flocken", std::to_string(state.range(0)));
+    rain::StartScene(scene, {registry, desktop, windows, rain::FixedSeed(1234)});
+    for (int frame = 0; frame < 2000; ++frame) rain::RenderFrame(scene, screen, backBuffers);
+    for (auto _ : state) {
+        rain::RenderFrame(scene, screen, backBuffers);
+        benchmark::ClobberMemory();
+    }
+    int falling = 0;
+    for (const rain::Snowflake& flake : scene.flakes) falling += flake.falling ? 1 : 0;
+    state.counters["flakes_falling"] = falling;
+}
+BENCHMARK(BM_RenderFrameSnow)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The floor of every frame: a new back buffer, the snapshot copied into it and it copied to the
 // window.
