@@ -2,8 +2,8 @@
 """rain.scr run as Windows runs a screen saver, over a desktop with two windows on it: "/s"
 freezes the desktop and lets stars fall onto it; with the settings put in the registry by
 `reg add` (every star silver, every star resting on a window border) stars pile up along the
-windows' top edges; a key ends it with exit code 0. Without the configuration dialog, "/c"
-shows nothing and ends with -1."""
+windows' top edges; a key ends it with exit code 0. The settings dialog ("/c") has its own
+test, test_rain_dialog.py."""
 import os
 import sys
 
@@ -70,9 +70,6 @@ def test(session, paths):
     driver = session.driver()
     scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "rain.scr"))
     desk, desktop = open_desktop(session, driver, paths)
-
-    # Without the dialog there is nothing to configure.
-    expect(session.run(scr, "/c", timeout=30) == 255, "rain.scr /c did not end with -1")
 
     for name, value in [("Sterne", 3000), ("Fenstertreffer", 100), ("Silber", 100), ("Logo", 0)]:
         reg_add(session, name, value)
