@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -72,6 +74,61 @@ void BM_RenderFrameSnow(benchmark::State& state) {
     state.counters["flakes_falling"] = falling;
 }
 BENCHMARK(BM_RenderFrameSnow)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The whole scene at its defaults (1000 stars, 5 twigs, 10 candles, 1500 flakes unless the
+// flake count is given), warmed up until the twigs have grown their stems, candles stand and
+// burn on them and snow lies on the windows and the bottom row. "Tannentreffer" is stored so the
+// key counts as a current one; without it the counts fall back to the old key's.
+struct WholeScene {
+    rain::MemoryRegistry registry;
+    rain::ListedWindows windows{{{{300, 200, 900, 700}}, {{1000, 400, 1700, 900}}, {{100, 600, 700, 1000}}}};
+    rain::PictureDesktop desktop;
+    rain::RasterBackBuffers backBuffers;
+    savers::RasterCanvas screen{Width, Height};
+    rain::Scene scene;
+
+    explicit WholeScene(int flakes)
+        : desktop(std::make_shared<savers::RasterCanvas>(Width, Height), {0, 0, Width, Height}) {
+        registry.put("Tannentreffer", "10");
+        registry.put("Flocken", std::to_string(flakes));
+        rain::StartScene(scene, {registry, desktop, windows, rain::FixedSeed(1234)});
+        for (int frame = 0; frame < 3000; ++frame) rain::RenderFrame(scene, screen, backBuffers);
+    }
+};
+
+// Google Benchmark calls a benchmark several times while it finds the iteration count, and once
+// per repetition: each flake count's scene is warmed up once and then just runs on.
+WholeScene& WarmedWholeScene(int flakes) {
+    static std::map<int, std::unique_ptr<WholeScene>> scenes;
+    std::unique_ptr<WholeScene>& scene = scenes[flakes];
+    if (!scene) scene = std::make_unique<WholeScene>(flakes);
+    return *scene;
+}
+
+void BM_RenderFrameWhole(benchmark::State& state) {
+    WholeScene& whole = WarmedWholeScene(static_cast<int>(state.range(0)));
+    rain::Scene& scene = whole.scene;
+    for (auto _ : state) {
+        rain::RenderFrame(scene, whole.screen, whole.backBuffers);
+        benchmark::ClobberMemory();
+    }
+    int stars = 0;
+    for (const rain::Star& star : scene.stars) stars += star.alive ? 1 : 0;
+    int twigs = 0;
+    for (const rain::FirTwig& twig : scene.twigs) twigs += twig.alive ? 1 : 0;
+    int burning = 0;
+    for (const rain::Candle& candle : scene.candles) burning += candle.alive && candle.state == rain::CandleBurning;
+    int falling = 0;
+    for (const rain::Snowflake& flake : scene.flakes) falling += flake.falling ? 1 : 0;
+    int snow = 0;
+    for (const std::int32_t cell : scene.map.cells()) snow += cell == rain::CELL_SNOW ? 1 : 0;
+    state.counters["stars_alive"] = stars;
+    state.counters["twigs_alive"] = twigs;
+    state.counters["candles_burning"] = burning;
+    state.counters["flakes_falling"] = falling;
+    state.counters["snow_cells"] = snow;
+}
+BENCHMARK(BM_RenderFrameWhole)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The floor of every frame: a new back buffer, the snapshot copied into it and it copied to the
 // window.
