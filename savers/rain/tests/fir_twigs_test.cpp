@@ -170,13 +170,18 @@ TEST(GrowDraw, PaintsTheNextPixelAndMarksItWithTheSegmentsCode) {
     };
     for (const Case& c : cases) {
         runtime::srand(3);
+        const int shade = 7 + scaledRand(40) - 20;
+        const savers::Colour brown{static_cast<std::uint8_t>(150 + shade), static_cast<std::uint8_t>(100 + shade),
+                                   static_cast<std::uint8_t>(50 + shade)};
+        runtime::srand(3);
         Field field;
         FirTwig twig = Growing(Segment(c.tip, c.step, 50));
+        twig.tint = 7;
         twig.current->cellCode = c.code;
         GrowDraw(twig, Area, field.map, field.snapshot);
         EXPECT_EQ(field.map.at(c.expected.x, c.expected.y), c.code);
         EXPECT_EQ(field.count(c.code), 1);
-        EXPECT_TRUE(IsBrown(field.snapshot.pixel(c.expected.x, c.expected.y)));
+        EXPECT_EQ(field.snapshot.pixel(c.expected.x, c.expected.y), brown);
         EXPECT_TRUE(twig.alive);
         EXPECT_TRUE(twig.current);
         const int drawnNext = runtime::rand();
@@ -192,7 +197,7 @@ TEST(GrowDraw, ASegmentLeavingTheRectangleHandsOverToTheFirstPending) {
     Field field;
     FirTwig twig = Growing(Segment({50, static_cast<float>(AreaH - 1)}, {0, 1}, 50));
     TwigSegment* first = twig.pending.emplace_back(Segment({-1, 10}, {-1, 0}, 50)).get();
-    TwigSegment* second = twig.pending.emplace_back(Segment({W + 0.5f, 10}, {1, 0}, 50)).get();
+    TwigSegment* second = twig.pending.emplace_back(Segment({W - 0.5f, 10}, {1, 0}, 50)).get();  // to column W
 
     GrowDraw(twig, Area, field.map, field.snapshot);  // to row AreaH: the screen's last row
     EXPECT_EQ(field.count(CELL_STEM), 0);
@@ -372,11 +377,12 @@ TEST(NeedleSetup, TheLastTenthOfASegmentHasShorterNeedlesAtNarrowerAngles) {
         double degrees;
         bool shorter;
     };
-    const Case cases[] = {{50, 100, 60, false}, {90, 100, 60, false}, {95, 100, 60 / 1.4, true},
-                          {100, 100, 60 / 1.8, true}, {0, 8, 60, false}};
+    // 19 / 10 is 1 in integers: 1.5 short of the planned length is not yet the last tenth.
+    const Case cases[] = {{50, 100, 60, false},       {90, 100, 60, false}, {95, 100, 60 / 1.4, true},
+                          {100, 100, 60 / 1.8, true}, {0, 8, 60, false},    {17.5f, 19, 60, false}};
     for (const Case& c : cases) {
         runtime::srand(19);
-        int length = 26 * 6 / 13;
+        int length = 39 * 6 / 13;
         length += static_cast<int>(spreadRand(20, static_cast<float>(length)));
         if (c.shorter) length = static_cast<int>(length * 0.75);
         length = std::min(length, c.total);
@@ -386,7 +392,7 @@ TEST(NeedleSetup, TheLastTenthOfASegmentHasShorterNeedlesAtNarrowerAngles) {
 
         runtime::srand(19);
         FirTwig twig = Growing(Segment({10, 20}, {1, 0}, c.total));
-        twig.current->needleSize = 26;
+        twig.current->needleSize = 39;
         twig.current->B = {10 + c.fromStart, 20};
         NeedleSetup(twig);
         EXPECT_EQ(runtime::rand(), next);
@@ -405,6 +411,11 @@ TEST(NeedleSetup, TheLastTenthOfASegmentHasShorterNeedlesAtNarrowerAngles) {
 
 TEST(NeedleStep, PaintsTwoDarkAndTwoLightDotsAndMarksTheNeedleCells) {
     runtime::srand(6);
+    const int g1 = static_cast<int>(spreadRand(100, 30));
+    const int g2 = static_cast<int>(spreadRand(100, 30));
+    const savers::Colour dark{0, static_cast<std::uint8_t>(100 + 10 + g1), 0};
+    const savers::Colour light{0, static_cast<std::uint8_t>(170 + 10 + g2), 0};
+    runtime::srand(6);
     Field field;
     FirTwig twig = Growing(Segment({100, 50}, {1, 0}, 100));
     twig.tint = 10;
@@ -418,12 +429,8 @@ TEST(NeedleStep, PaintsTwoDarkAndTwoLightDotsAndMarksTheNeedleCells) {
 
     // p = (Q.x - 3 N.y, Q.y - 3 N.x + 1) dark, (Q.x - N.y, Q.y - N.x + 1) light.
     const savers::Point dark1{103, 51}, light1{101, 51}, dark2{97, 61}, light2{99, 61};
-    for (const savers::Point p : {dark1, light1, dark2, light2}) {
-        EXPECT_TRUE(IsGreen(field.snapshot.pixel(p.x, p.y))) << p.x << ',' << p.y;
-    }
-    EXPECT_LT(field.snapshot.pixel(dark1.x, dark1.y).g, field.snapshot.pixel(light1.x, light1.y).g);
-    EXPECT_GE(field.snapshot.pixel(dark1.x, dark1.y).g, 100 + 10 - 30);
-    EXPECT_LE(field.snapshot.pixel(light1.x, light1.y).g, 170 + 10 + 30);
+    for (const savers::Point p : {dark1, dark2}) EXPECT_EQ(field.snapshot.pixel(p.x, p.y), dark) << p.x << ',' << p.y;
+    for (const savers::Point p : {light1, light2}) EXPECT_EQ(field.snapshot.pixel(p.x, p.y), light) << p.x << ',' << p.y;
     // The first needle is marked at its dark dot, the second at its tip.
     EXPECT_EQ(field.map.at(dark1.x, dark1.y), CELL_NEEDLE);
     EXPECT_EQ(field.map.at(100, 60), CELL_NEEDLE);
