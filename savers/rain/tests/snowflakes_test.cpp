@@ -307,6 +307,33 @@ TEST(UpdateSnow, WindZeroKeepsEveryDriftZeroAndOtherwiseTheDriftStaysWithinATent
     }
 }
 
+// On a screen one or two pixels wide the place across the top is 0 or even -1; nothing may
+// step off the map, however strong the wind.
+TEST(UpdateSnow, TinyScreensInAStrongWindKeepEveryFlakeNearTheMap) {
+    const struct {
+        int width, height;
+    } screens[] = {{0, 0}, {1, 1}, {1, 40}, {2, 2}, {2, 40}, {3, 3}, {40, 1}};
+    for (const auto& screen : screens) {
+        const savers::Rect rect{0, 0, screen.width, screen.height};
+        runtime::srand(5);
+        std::vector<Snowflake> flakes(200);
+        for (Snowflake& flake : flakes) ResetFlake(flake, rect);
+        SurfaceMap map{screen.width, screen.height};
+        savers::RasterCanvas backBuffer{screen.width, screen.height};
+        savers::RasterCanvas snapshot{screen.width, screen.height};
+        double phase = 0.0;
+        for (int frame = 0; frame < 300; ++frame) {
+            UpdateSnow(flakes, phase, 1000, rect, map, backBuffer, snapshot);
+            for (const Snowflake& flake : flakes) {
+                ASSERT_GE(flake.x, -2) << screen.width << 'x' << screen.height;
+                ASSERT_LT(flake.x, std::max(screen.width, 1)) << screen.width << 'x' << screen.height;
+                ASSERT_GE(flake.y, 0) << screen.width << 'x' << screen.height;
+                ASSERT_LE(flake.y, std::max(screen.height - 1, 1)) << screen.width << 'x' << screen.height;
+            }
+        }
+    }
+}
+
 // The scene with the snow alone over a desktop with one window.
 TEST(SnowScene, SnowPilesUpOnTheWindowTopAndTheScreensBottomRow) {
     constexpr int SW = 160;
