@@ -94,12 +94,30 @@ def test(session, paths):
     ends_with_one(program, "Abbrechen")
     expect(stored(driver) == before, "Abbrechen changed the registry")
 
-    # Esc, with an owner window given the "c:" way.
-    program, dialog, controls = open_dialog(session, driver, scr, f"/c:{driver.foreground()}")
+    # Esc, with an owner window given the "c:" way: of two windows, the one named owns the modal
+    # dialog (it is disabled while the dialog is open), not the one in the foreground.
+    desk = session.start(paths.require(os.path.join(paths.fixtures, "desktop_windows.exe")),
+                         "40,40,400,300", "440,40,800,300")
+    named, front = (driver.find(f"Desktop Window {n}", timeout=30)["hwnd"] for n in (1, 2))
+    # Under Wine the foreground can go back to the first window for a moment after the second
+    # shows; only once it stays on the second would a dialog owned by the foreground be told apart.
+    in_front = []
+
+    def stays_in_front():
+        in_front.append(driver.foreground() == front)
+        return in_front[-5:] == [True] * 5
+
+    wait_until(stays_in_front, 20, "the second window to stay in front")
+    program, dialog, controls = open_dialog(session, driver, scr, f"/c:{named}")
+    expect(not driver.describe(named)["enabled"] and driver.describe(front)["enabled"],
+           "the dialog is not owned by the window given after c:")
     type_into(driver, controls, {"Sterne": "9", "Flocken": "9"})
     driver.key("Escape", fields(controls)[FIELD_OF["Sterne"]]["hwnd"])
     ends_with_one(program, "Esc")
     expect(stored(driver) == before, "Esc changed the registry")
+    wait_until(lambda: driver.describe(named)["enabled"], 20, "the owner to be enabled again")
+    driver.close_window(named)
+    expect(desk.wait(timeout=20) == 0, "the desktop windows did not close")
 
     # OK, from the dialog opened without a command line.
     program, dialog, controls = open_dialog(session, driver, scr)
