@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "savers/common/raster_canvas.h"
 #include "savers/rain/core/listed_windows.h"
@@ -16,10 +18,10 @@ namespace {
 constexpr int Width = 1920;
 constexpr int Height = 1080;
 
-// A desktop with a few windows, stars only, run until the star slots are in their steady mix of
-// waiting, falling and resting stars (a slot starts about once in 100 frames and a star lives
-// for a few hundred), with stars piled on the windows.
-struct RunningScene {
+// A desktop with a few windows, the settings key holding `values`, run for `warmUp` frames so
+// the elements are in their steady state when the timing starts. "Tannentreffer" is always
+// stored: without it the key counts as an old one and the counts fall back to the old key's.
+struct BenchScene {
     rain::MemoryRegistry registry;
     rain::ListedWindows windows{{{{300, 200, 900, 700}}, {{1000, 400, 1700, 900}}, {{100, 600, 700, 1000}}}};
     rain::PictureDesktop desktop;
@@ -27,16 +29,23 @@ struct RunningScene {
     savers::RasterCanvas screen{Width, Height};
     rain::Scene scene;
 
-    explicit RunningScene(int stars)
+    BenchScene(std::initializer_list<std::pair<const char*, std::string>> values, int warmUp)
         : desktop(std::make_shared<savers::RasterCanvas>(Width, Height), {0, 0, Width, Height}) {
-        registry.put("Sterne", std::to_string(stars));
         registry.put("Tannentreffer", "10");
-        registry.put("Tannen", "0");
-        registry.put("Kerzen", "0");
-        registry.put("Flocken", "0");
+        for (const auto& [name, text] : values) registry.put(name, text);
         rain::StartScene(scene, {registry, desktop, windows, rain::FixedSeed(1234)});
-        for (int frame = 0; frame < 600; ++frame) rain::RenderFrame(scene, screen, backBuffers);
+        for (int i = 0; i < warmUp; ++i) frame();
     }
+
+    void frame() { rain::RenderFrame(scene, screen, backBuffers); }
+};
+
+// Stars only, until the star slots are in their steady mix of waiting, falling and resting stars
+// (a slot starts about once in 100 frames and a star lives for a few hundred), with stars piled
+// on the windows.
+struct RunningScene : BenchScene {
+    explicit RunningScene(int stars)
+        : BenchScene({{"Sterne", std::to_string(stars)}, {"Tannen", "0"}, {"Kerzen", "0"}, {"Flocken", "0"}}, 600) {}
 };
 
 void BM_RenderFrame(benchmark::State& state) {
@@ -54,17 +63,11 @@ BENCHMARK(BM_RenderFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // Snow alone over the same desktop: the wind, the flakes' draws and dots, and the piles they
 // settle into, after the slots have been falling and settling for a while.
 void BM_RenderFrameSnow(benchmark::State& state) {
-    rain::MemoryRegistry registry;
-    rain::ListedWindows windows{{{{300, 200, 900, 700}}, {{1000, 400, 1700, 900}}, {{100, 600, 700, 1000}}}};
-    rain::PictureDesktop desktop(std::make_shared<savers::RasterCanvas>(Width, Height), {0, 0, Width, Height});
-    rain::RasterBackBuffers backBuffers;
-    savers::RasterCanvas screen{Width, Height};
-    rain::Scene scene;
-    for (const char* name : {"Sterne", "Tannen", "Kerzen"}) registry.put(name, "0");
-    registry.put("Tannentreffer", "10");
-    registry.put("Flocken", std::to_string(state.range(0)));
-    rain::StartScene(scene, {registry, desktop, windows, rain::FixedSeed(1234)});
-    for (int frame = 0; frame < 2000; ++frame) rain::RenderFrame(scene, screen, backBuffers);
+    BenchScene snow({{"Sterne", "0"}, {"Tannen", "0"}, {"Kerzen", "0"}, {"Flocken", std::to_string(state.range(0))}},
+                    2000);
+    rain::Scene& scene = snow.scene;
+    savers::RasterCanvas& screen = snow.screen;
+    rain::RasterBackBuffers& backBuffers = snow.backBuffers;
     for (auto _ : state) {
         rain::RenderFrame(scene, screen, backBuffers);
         benchmark::ClobberMemory();
@@ -77,23 +80,9 @@ BENCHMARK(BM_RenderFrameSnow)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecon
 
 // The whole scene at its defaults (1000 stars, 5 twigs, 10 candles, 1500 flakes unless the
 // flake count is given), warmed up until the twigs have grown their stems, candles stand and
-// burn on them and snow lies on the windows and the bottom row. "Tannentreffer" is stored so the
-// key counts as a current one; without it the counts fall back to the old key's.
-struct WholeScene {
-    rain::MemoryRegistry registry;
-    rain::ListedWindows windows{{{{300, 200, 900, 700}}, {{1000, 400, 1700, 900}}, {{100, 600, 700, 1000}}}};
-    rain::PictureDesktop desktop;
-    rain::RasterBackBuffers backBuffers;
-    savers::RasterCanvas screen{Width, Height};
-    rain::Scene scene;
-
-    explicit WholeScene(int flakes)
-        : desktop(std::make_shared<savers::RasterCanvas>(Width, Height), {0, 0, Width, Height}) {
-        registry.put("Tannentreffer", "10");
-        registry.put("Flocken", std::to_string(flakes));
-        rain::StartScene(scene, {registry, desktop, windows, rain::FixedSeed(1234)});
-        for (int frame = 0; frame < 3000; ++frame) rain::RenderFrame(scene, screen, backBuffers);
-    }
+// burn on them and snow lies on the windows and the bottom row.
+struct WholeScene : BenchScene {
+    explicit WholeScene(int flakes) : BenchScene({{"Flocken", std::to_string(flakes)}}, 3000) {}
 };
 
 // Google Benchmark calls a benchmark several times while it finds the iteration count, and once
