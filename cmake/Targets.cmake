@@ -1,7 +1,8 @@
 # Small functions so every program, library and test is declared the same way.
 #
 #   add_core_library(name SOURCES ... [DEPENDS ...])     portable code, every build
-#   add_unit_test(name SOURCES ... [DEPENDS ...])        GoogleTest, native build
+#   add_unit_test(name SOURCES ... [DEPENDS ...]         GoogleTest, native build; PROPERTIES
+#                 [PROPERTIES prop value ...])           are set on each of its ctest tests
 #   add_benchmark_program(name SOURCES ... [DEPENDS ...]) Google Benchmark, native build
 #   add_fuzz_target(name SOURCES ... [DEPENDS ...])      libFuzzer, fuzz build
 #   add_native_tool(name SOURCES ... [DEPENDS ...])      Linux tools, native and bench builds
@@ -38,9 +39,14 @@ function(_kestrune_executable name framework)
 endfunction()
 
 function(add_unit_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PROPERTIES" ${ARGN})
   if(KESTRUNE_NATIVE_TESTS)
-    _kestrune_executable(${name} "GTest::gmock;GTest::gtest_main" ${ARGN})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}.")
+    _kestrune_executable(${name} "GTest::gmock;GTest::gtest_main" SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS})
+    set(properties)
+    if(ARG_PROPERTIES)
+      set(properties PROPERTIES ${ARG_PROPERTIES})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." ${properties})
   endif()
 endfunction()
 

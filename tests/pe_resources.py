@@ -89,10 +89,11 @@ def read_dialog(data):
         points, weight, italic, charset = struct.unpack_from("<HHBB", data, at)
         face, at = sz_or_ord(data, at + 6)
         font = (points, face)
-    items = []
+    items, item_styles = [], []
     for _ in range(count):
         at = (at + 3) & ~3
-        _, _, _, ix, iy, icx, icy, control_id = struct.unpack_from("<IIIhhhhI", data, at)
+        _, _, item_style, ix, iy, icx, icy, control_id = struct.unpack_from("<IIIhhhhI", data, at)
+        item_styles.append(item_style)
         cls, at = sz_or_ord(data, at + 24)
         text, at = sz_or_ord(data, at)
         extra = struct.unpack_from("<H", data, at)[0]
@@ -100,7 +101,8 @@ def read_dialog(data):
         if isinstance(cls, str):  # a class by name is the same as its ordinal
             cls = {"button": 0x80, "edit": 0x81, "static": 0x82}.get(cls.lower(), cls)
         items.append((control_id & 0xFFFF, cls, text, ix, iy, icx, icy))
-    return {"style": style, "size": (cx, cy), "title": title, "font": font, "items": items}
+    return {"style": style, "size": (cx, cy), "title": title, "font": font, "items": items,
+            "item_styles": item_styles}
 
 
 def read_resources(path):
@@ -115,3 +117,37 @@ def report(path, problems):
         print(f"{path}: {problem}")
     print(f"{path}: {'resources as expected' if not problems else f'{len(problems)} problems'}")
     return 1 if problems else 0
+
+
+def read_bitmap_font_widths(path, points, dpi=96):
+    """The character widths in pixels of one size of a Windows bitmap font file (.fon):
+    {character code: width} of the face at `points` for `dpi`, and its pixel height."""
+    with open(path, "rb") as f:
+        data = f.read()
+    ne = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[ne:ne + 2] != b"NE":
+        raise ValueError(f"{path} is not a font file")
+    table = ne + struct.unpack_from("<H", data, ne + 0x24)[0]
+    shift = struct.unpack_from("<H", data, table)[0]
+    at = table + 2
+    while True:
+        kind, count = struct.unpack_from("<HH", data, at)
+        at += 8
+        if kind == 0:
+            break
+        for _ in range(count):
+            offset, length = struct.unpack_from("<HH", data, at)
+            at += 12
+            if kind != 0x8008:  # RT_FONT
+                continue
+            font = data[offset << shift:(offset + length) << shift]
+            version = struct.unpack_from("<H", font, 0)[0]
+            size, vertical_dpi = struct.unpack_from("<HH", font, 0x44)
+            if (size, vertical_dpi) != (points, dpi):
+                continue
+            pixel_height = struct.unpack_from("<H", font, 0x58)[0]
+            first, last = font[0x5F], font[0x60]
+            header, entry = (0x94, 6) if version == 0x300 else (0x76, 4)
+            widths = {first + i: struct.unpack_from("<H", font, header + i * entry)[0] for i in range(last - first + 1)}
+            return widths, pixel_height
+    raise ValueError(f"{path} has no {points} point face for {dpi} dpi")

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """rain.scr run as Windows runs a screen saver, over a desktop with two windows on it: "/s"
 freezes the desktop and lets stars fall onto it; with the settings put in the registry by
-`reg add` (every star silver, every star resting on a window border) stars pile up along the
-windows' top edges; a key ends it with exit code 0. Without the configuration dialog, "/c"
-shows nothing and ends with -1."""
+`reg add` (stars only, every star silver, every star resting on a window border) stars pile up along the
+windows' top edges; a key ends it with exit code 0. The settings dialog ("/c") has its own
+test, test_rain_dialog.py."""
 import os
 import sys
 
@@ -71,10 +71,11 @@ def test(session, paths):
     scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "rain.scr"))
     desk, desktop = open_desktop(session, driver, paths)
 
-    # Without the dialog there is nothing to configure.
-    expect(session.run(scr, "/c", timeout=30) == 255, "rain.scr /c did not end with -1")
-
-    for name, value in [("Sterne", 3000), ("Fenstertreffer", 100), ("Silber", 100), ("Logo", 0)]:
+    # Stars alone: twigs, candles and snow have their own test. "Tannentreffer" must be in the
+    # key, or the saver takes it for an old one and falls back to its own counts.
+    settings = [("Sterne", 1000), ("Tannentreffer", 10), ("Fenstertreffer", 100), ("Silber", 100), ("Logo", 0),
+                ("Tannen", 0), ("Kerzen", 0), ("Flocken", 0)]
+    for name, value in settings:
         reg_add(session, name, value)
 
     program, saver = start_full_screen_saver(session, driver, scr)

@@ -1,4 +1,5 @@
-// rain_render: runs the winter scene on the memory canvas and writes chosen frames as PNG.
+// rain_render: runs the winter scene (stars, fir twigs, candles, snow) on the memory canvas and
+// writes chosen frames as PNG.
 //
 //   rain_render [--width W] [--height H] [--background PNG] [--window L,T,R,B]...
 //               [--value NAME=TEXT]... [--seed S] [--out DIR] FRAME...
@@ -7,7 +8,8 @@
 // generated one: a plain background with the windows drawn on it. Windows are listed from the
 // bottom up, a later one lying above an earlier one; they make the surface map whether or not
 // the picture shows them. --value puts a text into the settings key ("Sterne=5000"), as
-// `reg add` would. The seed stands for second x minute x day the saver seeds with. Frames are
+// `reg add` would; as in the saver, a key without "Tannentreffer" is an old one whose counts are
+// replaced, so give that too with any count. The seed stands for second x minute x day the saver seeds with. Frames are
 // counted from 1.
 #include <png.h>
 
@@ -62,7 +64,9 @@ int Usage() {
                  "usage: rain_render [--width W] [--height H] [--background PNG] [--window L,T,R,B]...\n"
                  "                   [--value NAME=TEXT]... [--seed S] [--out DIR] FRAME...\n"
                  "  W, H: 1..%d (default: the picture's size, else 1024 x 768); windows bottom first;\n"
-                 "  S: 0..4294967295 (default 1); FRAME: 1..%ld\n",
+                 "  S: 0..4294967295 (default 1); FRAME: 1..%ld\n"
+                 "  draws stars, fir twigs, candles and snow; with any --value also give\n"
+                 "  --value Tannentreffer=N, or the counts fall back to 400/5/10/500\n",
                  MaxSide, MaxFrame);
     return 2;
 }

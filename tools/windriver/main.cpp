@@ -324,6 +324,33 @@ const std::map<std::wstring, Handler>& Commands() {
          json.Key("dpi").Number(GetDeviceCaps(screen, LOGPIXELSX));
          ReleaseDC(nullptr, screen);
        }},
+      {L"reg-value",
+       [](const Args& args, JsonWriter& json) {
+         // The raw bytes a program reading with the ANSI function sees, for checks that
+         // `reg query` cannot make (the stored length, bytes after a zero).
+         RequireArgs(args, 2, 2, "reg-value HKCU\\KEY NAME");
+         const std::wstring prefix = L"HKCU\\";
+         if (args[0].rfind(prefix, 0) != 0) throw CommandError{"only HKCU\\ keys: " + Narrow(args[0])};
+         HKEY key = nullptr;
+         if (RegOpenKeyExW(HKEY_CURRENT_USER, args[0].substr(prefix.size()).c_str(), 0, KEY_READ, &key) !=
+             ERROR_SUCCESS) {
+           throw CommandError{"no such key: " + Narrow(args[0])};
+         }
+         const std::string name = Narrow(args[1]);
+         DWORD type = 0;
+         BYTE data[4096];
+         DWORD size = sizeof data;
+         const LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &type, data, &size);
+         RegCloseKey(key);
+         if (result != ERROR_SUCCESS) throw CommandError{"no such value: " + name};
+         std::string hex;
+         for (DWORD i = 0; i < size; ++i) {
+           static const char digits[] = "0123456789abcdef";
+           hex += digits[data[i] >> 4];
+           hex += digits[data[i] & 15];
+         }
+         json.Key("type").Number(static_cast<std::int64_t>(type)).Key("bytes").String(hex);
+       }},
       {L"screen",
        [](const Args& args, JsonWriter& json) {
          RequireArgs(args, 0, 0, "screen");

@@ -10,8 +10,11 @@
 // from the snapshot, which is then copied to the window.
 
 #include "savers/common/canvas.h"
+#include "savers/rain/core/candles.h"
 #include "savers/rain/core/falling_stars.h"
+#include "savers/rain/core/fir_twigs.h"
 #include "savers/rain/core/rain_settings.h"
+#include "savers/rain/core/snowflakes.h"
 #include "savers/rain/core/surface_map.h"
 
 #include <cstdint>
@@ -68,6 +71,9 @@ struct Scene {
     std::unique_ptr<savers::Canvas> snapshot;  // the desktop plus everything that settled
     SurfaceMap map;
     std::vector<Star> stars;  // "Sterne" slots, made once at start
+    std::vector<FirTwig> twigs;  // "Tannen" slots
+    std::vector<Candle> candles;  // "Kerzen" slots
+    std::vector<Snowflake> flakes;  // "Flocken" slots
     double windPhase = 0.0;
 };
 
@@ -75,8 +81,9 @@ struct Scene {
 // (with the logo when "Logo" is nonzero) and seeds the generator, in that order.
 void StartScene(Scene& scene, const SceneSources& sources);
 
-// One frame: every element moves once against the screen less its last row, drawn over the
-// snapshot in a new back buffer, which is then copied to `window`. Without a snapshot (the
+// One frame: every element moves once, drawn over the snapshot in a new back buffer, which is
+// then copied to `window`. Stars move against the screen less its last row; snow against the
+// whole screen, so it piles up on the bottom row. Without a snapshot (the
 // capture failed) or a back buffer the frame draws nothing and nothing moves.
 void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuffers);
 

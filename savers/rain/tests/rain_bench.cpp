@@ -1,6 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "savers/common/raster_canvas.h"
 #include "savers/rain/core/listed_windows.h"
@@ -13,10 +18,10 @@ namespace {
 constexpr int Width = 1920;
 constexpr int Height = 1080;
 
-// A desktop with a few windows, stars only, run until the star slots are in their steady mix of
-// waiting, falling and resting stars (a slot starts about once in 100 frames and a star lives
-// for a few hundred), with stars piled on the windows.
-struct RunningScene {
+// A desktop with a few windows, the settings key holding `values`, run for `warmUp` frames so
+// the elements are in their steady state when the timing starts. "Tannentreffer" is always
+// stored: without it the key counts as an old one and the counts fall back to the old key's.
+struct BenchScene {
     rain::MemoryRegistry registry;
     rain::ListedWindows windows{{{{300, 200, 900, 700}}, {{1000, 400, 1700, 900}}, {{100, 600, 700, 1000}}}};
     rain::PictureDesktop desktop;
@@ -24,16 +29,23 @@ struct RunningScene {
     savers::RasterCanvas screen{Width, Height};
     rain::Scene scene;
 
-    explicit RunningScene(int stars)
+    BenchScene(std::initializer_list<std::pair<const char*, std::string>> values, int warmUp)
         : desktop(std::make_shared<savers::RasterCanvas>(Width, Height), {0, 0, Width, Height}) {
-        registry.put("Sterne", std::to_string(stars));
         registry.put("Tannentreffer", "10");
-        registry.put("Tannen", "0");
-        registry.put("Kerzen", "0");
-        registry.put("Flocken", "0");
+        for (const auto& [name, text] : values) registry.put(name, text);
         rain::StartScene(scene, {registry, desktop, windows, rain::FixedSeed(1234)});
-        for (int frame = 0; frame < 600; ++frame) rain::RenderFrame(scene, screen, backBuffers);
+        for (int i = 0; i < warmUp; ++i) frame();
     }
+
+    void frame() { rain::RenderFrame(scene, screen, backBuffers); }
+};
+
+// Stars only, until the star slots are in their steady mix of waiting, falling and resting stars
+// (a slot starts about once in 100 frames and a star lives for a few hundred), with stars piled
+// on the windows.
+struct RunningScene : BenchScene {
+    explicit RunningScene(int stars)
+        : BenchScene({{"Sterne", std::to_string(stars)}, {"Tannen", "0"}, {"Kerzen", "0"}, {"Flocken", "0"}}, 600) {}
 };
 
 void BM_RenderFrame(benchmark::State& state) {
@@ -47,6 +59,65 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["stars_alive"] = alive;
 }
 BENCHMARK(BM_RenderFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Snow alone over the same desktop: the wind, the flakes' draws and dots, and the piles they
+// settle into, after the slots have been falling and settling for a while.
+void BM_RenderFrameSnow(benchmark::State& state) {
+    BenchScene snow({{"Sterne", "0"}, {"Tannen", "0"}, {"Kerzen", "0"}, {"Flocken", std::to_string(state.range(0))}},
+                    2000);
+    rain::Scene& scene = snow.scene;
+    savers::RasterCanvas& screen = snow.screen;
+    rain::RasterBackBuffers& backBuffers = snow.backBuffers;
+    for (auto _ : state) {
+        rain::RenderFrame(scene, screen, backBuffers);
+        benchmark::ClobberMemory();
+    }
+    int falling = 0;
+    for (const rain::Snowflake& flake : scene.flakes) falling += flake.falling ? 1 : 0;
+    state.counters["flakes_falling"] = falling;
+}
+BENCHMARK(BM_RenderFrameSnow)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The whole scene at its defaults (1000 stars, 5 twigs, 10 candles, 1500 flakes unless the
+// flake count is given), warmed up until the twigs have grown their stems, candles stand and
+// burn on them and snow lies on the windows and the bottom row.
+struct WholeScene : BenchScene {
+    explicit WholeScene(int flakes) : BenchScene({{"Flocken", std::to_string(flakes)}}, 3000) {}
+};
+
+// Google Benchmark calls a benchmark several times while it finds the iteration count, and once
+// per repetition: each flake count's scene is warmed up once and then just runs on.
+WholeScene& WarmedWholeScene(int flakes) {
+    static std::map<int, std::unique_ptr<WholeScene>> scenes;
+    std::unique_ptr<WholeScene>& scene = scenes[flakes];
+    if (!scene) scene = std::make_unique<WholeScene>(flakes);
+    return *scene;
+}
+
+void BM_RenderFrameWhole(benchmark::State& state) {
+    WholeScene& whole = WarmedWholeScene(static_cast<int>(state.range(0)));
+    rain::Scene& scene = whole.scene;
+    for (auto _ : state) {
+        rain::RenderFrame(scene, whole.screen, whole.backBuffers);
+        benchmark::ClobberMemory();
+    }
+    int stars = 0;
+    for (const rain::Star& star : scene.stars) stars += star.alive ? 1 : 0;
+    int twigs = 0;
+    for (const rain::FirTwig& twig : scene.twigs) twigs += twig.alive ? 1 : 0;
+    int burning = 0;
+    for (const rain::Candle& candle : scene.candles) burning += candle.alive && candle.state == rain::CandleBurning;
+    int falling = 0;
+    for (const rain::Snowflake& flake : scene.flakes) falling += flake.falling ? 1 : 0;
+    int snow = 0;
+    for (const std::int32_t cell : scene.map.cells()) snow += cell == rain::CELL_SNOW ? 1 : 0;
+    state.counters["stars_alive"] = stars;
+    state.counters["twigs_alive"] = twigs;
+    state.counters["candles_burning"] = burning;
+    state.counters["flakes_falling"] = falling;
+    state.counters["snow_cells"] = snow;
+}
+BENCHMARK(BM_RenderFrameWhole)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The floor of every frame: a new back buffer, the snapshot copied into it and it copied to the
 // window.

@@ -138,6 +138,30 @@ TEST(RainScene, StarsFallOverTheDesktopAndRestInTheSnapshot) {
     EXPECT_LT(differing, 2000L * 40);
 }
 
+TEST(RainScene, CandlesStandOnSideStemsAndLeaveTheSnapshotAlone) {
+    Platform setup;
+    SetCounts(setup.registry, "0");
+    setup.registry.put("Kerzen", "4");
+    setup.registry.put("Logo", "0");
+    Scene scene;
+    StartScene(scene, setup.sources(31));
+    ASSERT_EQ(scene.candles.size(), 4u);
+    // Stems are what twigs grown in from a side leave; a band of them here stands for those.
+    scene.map.fill({0, 180, W, 200}, CELL_STEM);
+    for (int frame = 0; frame < 150; ++frame) RenderFrame(scene, setup.window, setup.backBuffers);
+
+    EXPECT_EQ(static_cast<savers::RasterCanvas&>(*scene.snapshot).pixels(), setup.picture->pixels());
+    int standing = 0;
+    for (const Candle& candle : scene.candles) {
+        if (!candle.alive) continue;
+        ++standing;
+        EXPECT_EQ(scene.map.at(static_cast<int>(candle.position.x), static_cast<int>(candle.position.y)), CELL_STEM);
+    }
+    EXPECT_GT(standing, 0);
+    EXPECT_TRUE(std::any_of(setup.window.pixels().begin(), setup.window.pixels().end(),
+                            [](savers::Colour c) { return c == savers::Colour{255, 220, 0}; }));  // a flame
+}
+
 TEST(RainScene, TheSameSeedGivesTheSameScene) {
     const auto run = [](std::uint32_t seed) {
         Platform platform;
@@ -190,6 +214,7 @@ TEST(RainScene, EndSceneLeavesNothingToDraw) {
     EndScene(scene);
     EXPECT_FALSE(scene.snapshot);
     EXPECT_TRUE(scene.stars.empty());
+    EXPECT_TRUE(scene.candles.empty());
     RenderFrame(scene, setup.window, setup.backBuffers);
     EXPECT_TRUE(std::all_of(setup.window.pixels().begin(), setup.window.pixels().end(),
                             [](savers::Colour c) { return c == savers::Black; }));

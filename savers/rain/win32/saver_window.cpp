@@ -70,9 +70,3 @@ LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     return DefScreenSaverProc(window, message, wParam, lParam);
 }
-
-// The settings dialog (resource 2003) is not part of the program yet: without the resource the
-// host's dialog call fails at once, so "c" shows nothing and ends with -1.
-BOOL WINAPI ScreenSaverConfigureDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-BOOL WINAPI RegisterDialogClasses(HANDLE) { return TRUE; }

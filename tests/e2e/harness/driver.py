@@ -166,6 +166,14 @@ class Driver:
         """Code pages, user locale and screen DPI the programs see."""
         return self.request("system")
 
+    def reg_value(self, key, name):
+        """(type, bytes) of a value under HKEY_CURRENT_USER ("HKCU\\..." key), as the ANSI
+        registry functions read it; None when the key or the value is missing."""
+        answer = self.request("reg-value", key, name, check=False)
+        if not answer.get("ok"):
+            return None
+        return answer["type"], bytes.fromhex(answer["bytes"])
+
     def screen(self):
         return self.request("screen")
 
