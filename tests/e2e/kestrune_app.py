@@ -117,16 +117,17 @@ class Kestrune:
         return self.driver.send(hwnd, BM_GETCHECK) == 1
 
     def switch_on(self, box, tries=3):
-        """Clicks a check box until it shows checked. On a loaded machine a synthetic click under
-        Wine is now and then lost (seen once in a full run: one of five boxes stayed off); a lost
-        click is retried."""
+        """Clicks a check box or radio button until it shows checked. On a loaded machine a
+        synthetic click under Wine is now and then lost (seen in full runs: one of five boxes
+        stayed off; a mode button stayed off and the next "增加" added a second weekday task);
+        a lost click is retried."""
         for _ in range(tries):
             self.driver.click(box)
             try:
                 return wait_until(lambda: self.checked(box), 5, "the check box to be checked")
             except E2EError:
                 continue
-        raise E2EError(f"check box {box} stayed unchecked after {tries} clicks")
+        raise E2EError(f"button {box} stayed unchecked after {tries} clicks")
 
     def rows(self):
         return self.driver.list_items(self.control("table"))

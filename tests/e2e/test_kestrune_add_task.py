@@ -102,7 +102,7 @@ def test(session, paths):
     expect(app.read(app.task_path) == task_file([weekday_task]), "task file after the weekday task")
 
     # Date-range mode: empty dates, then dates long past.
-    driver.click(controls[ADD["by_date"]])
+    app.switch_on(controls[ADD["by_date"]])
     add()
     refused(INCOMPLETE, "error")  # the error icon in this mode
     retype("date_from", "20100506", "2010-05-06")
@@ -121,9 +121,9 @@ def test(session, paths):
                "a click into a date field to close the calendar")
     driver.click(controls[ADD["pick_to"]])
     wait_until(lambda: driver.describe(calendar)["visible"], 10, "the calendar for 到 again")
-    driver.click(controls[ADD["by_weekday"]])
+    app.switch_on(controls[ADD["by_weekday"]])
     wait_until(lambda: not driver.describe(calendar)["visible"], 10, "the weekday mode to close the calendar")
-    driver.click(controls[ADD["by_date"]])
+    app.switch_on(controls[ADD["by_date"]])
 
     # A picked date fills only the field whose button opened the calendar.
     driver.click(controls[ADD["pick_from"]])
