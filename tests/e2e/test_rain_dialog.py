@@ -9,9 +9,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until  # noqa: E402
+from rain_desktop import KEY, reg_add  # noqa: E402
 
 CAPTION = "Weihnachts- Bildschirmschoner"
-KEY = r"HKCU\SOFTWARE\Valdane\Christmas"
 NAMES = ["Sterne", "Tannen", "Kerzen", "Tannentreffer", "Fenstertreffer", "Silber", "Flocken", "Wind", "Logo"]
 FIELD_OF = {"Sterne": 1000, "Tannen": 1001, "Kerzen": 1002, "Tannentreffer": 1005, "Fenstertreffer": 1004,
             "Silber": 1006, "Flocken": 1007, "Wind": 1008}
@@ -75,8 +75,7 @@ def test(session, paths):
     start = {"Sterne": "2500", "Tannen": "7", "Kerzen": "3", "Tannentreffer": "55", "Fenstertreffer": "66",
              "Silber": "77", "Flocken": "7000", "Wind": "20", "Logo": "0"}
     for name, text in start.items():
-        code = session.run("reg", "add", KEY, "/v", name, "/t", "REG_SZ", "/d", text, "/f", timeout=60)
-        expect(code == 0, f"reg add {name} ended with {code}")
+        reg_add(session, name, text)
     before = stored(driver)
     expect(all(before[n] == (REG_SZ, t.encode() + b"\0") for n, t in start.items()), f"the key holds {before}")
 

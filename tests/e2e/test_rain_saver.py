@@ -9,11 +9,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
+from rain_desktop import WINDOWS, end_saver_and_windows, open_windows, reg_add  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
-KEY = r"HKCU\SOFTWARE\Valdane\Christmas"
-# Whole-window rectangles of the two fixture windows: (left, top, right, bottom).
-WINDOWS = [(120, 200, 520, 480), (600, 320, 940, 600)]
 
 
 def star_kind(r, g, b):
@@ -42,20 +40,10 @@ def along_top_edge(stars, rect):
     return [p for p in stars if left <= p[0] < right and top - 10 <= p[1] < top]
 
 
-def reg_add(session, name, value):
-    code = session.run("reg", "add", KEY, "/v", name, "/t", "REG_SZ", "/d", str(value), "/f", timeout=60)
-    expect(code == 0, f"reg add {name} ended with {code}")
-
-
 def open_desktop(session, driver, paths):
     """Opens the fixture's windows and returns (its program, the desktop's pixels) once the
     desktop shows no star colour, so every star seen later is the saver's."""
-    fixture = paths.require(os.path.join(paths.fixtures, "desktop_windows.exe"))
-    desk = session.start(fixture, *(",".join(map(str, r)) for r in WINDOWS))
-    for number, rect in enumerate(WINDOWS, start=1):
-        window = driver.find(f"Desktop Window {number}", timeout=30)
-        expect(driver.rect(window["hwnd"])["window"] == list(rect), f"window {number} at the wrong place")
-    driver.place_cursor(1000, 740)
+    desk = open_windows(session, driver, paths)
 
     def desktop_without_stars():
         pixels = session.pixels()
@@ -99,13 +87,7 @@ def test(session, paths):
     differing = sum(1 for i in range(0, len(before), 3) if before[i:i + 3] != after[i:i + 3])
     expect(differing < width * height // 20, f"{differing} pixels differ from the desktop")
 
-    driver.key("a", saver["hwnd"])
-    code = program.wait(timeout=15)
-    expect(code == 0, f"exit code {code} after a key")
-    driver.wait_gone("Screen Saver", timeout=10)
-
-    driver.close_window(driver.find("Desktop Window 1")["hwnd"])
-    expect(desk.wait(timeout=15) == 0, "the fixture's exit code")
+    end_saver_and_windows(driver, program, saver, desk)
 
 
 if __name__ == "__main__":

@@ -12,13 +12,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
+from rain_desktop import WINDOWS, end_saver_and_windows, open_windows, reg_add  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
-KEY = r"HKCU\SOFTWARE\Valdane\Christmas"
 SETTINGS = [("Sterne", 1000), ("Tannen", 10), ("Kerzen", 30), ("Tannentreffer", 10), ("Fenstertreffer", 30),
             ("Silber", 10), ("Flocken", 1500), ("Wind", 10), ("Logo", 1)]
-# Whole-window rectangles of the two fixture windows: (left, top, right, bottom).
-WINDOWS = [(120, 200, 520, 480), (600, 320, 940, 600)]
 # Snow settles on a window in the rows above its top edge: a flake of size up to 5 is drawn as
 # a dot about that wide around the point where it stopped.
 SNOW_ROWS = 6
@@ -65,20 +63,10 @@ def scene_parts(pixels):
             "bodies": bodies}
 
 
-def reg_add(session, name, value):
-    code = session.run("reg", "add", KEY, "/v", name, "/t", "REG_SZ", "/d", str(value), "/f", timeout=60)
-    expect(code == 0, f"reg add {name} ended with {code}")
-
-
 def test(session, paths):
     driver = session.driver()
     scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "rain.scr"))
-    fixture = paths.require(os.path.join(paths.fixtures, "desktop_windows.exe"))
-    desk = session.start(fixture, *(",".join(map(str, r)) for r in WINDOWS))
-    for number, rect in enumerate(WINDOWS, start=1):
-        window = driver.find(f"Desktop Window {number}", timeout=30)
-        expect(driver.rect(window["hwnd"])["window"] == list(rect), f"window {number} at the wrong place")
-    driver.place_cursor(1000, 740)
+    desk = open_windows(session, driver, paths)
     for name, value in SETTINGS:
         reg_add(session, name, value)
 
@@ -127,13 +115,7 @@ def test(session, paths):
           f"(at an edge {parts['stems_at_edge']}), needles {parts['needles']}, flames {parts['flames']}, "
           f"candle bodies {parts['bodies']}")
 
-    driver.key("a", saver["hwnd"])
-    code = program.wait(timeout=15)
-    expect(code == 0, f"exit code {code} after a key")
-    driver.wait_gone("Screen Saver", timeout=10)
-
-    driver.close_window(driver.find("Desktop Window 1")["hwnd"])
-    expect(desk.wait(timeout=15) == 0, "the fixture's exit code")
+    end_saver_and_windows(driver, program, saver, desk)
 
 
 if __name__ == "__main__":
