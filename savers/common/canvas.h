@@ -25,6 +25,8 @@ struct Rect {
 
     constexpr int width() const { return right - left; }
     constexpr int height() const { return bottom - top; }
+    // Whether pixel (x, y) lies inside: left and top edges in, right and bottom out.
+    constexpr bool contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -8,13 +8,9 @@
 namespace rain {
 namespace {
 
-bool Inside(const savers::Rect& area, int x, int y) {
-    return area.left <= x && x < area.right && area.top <= y && y < area.bottom;
-}
-
 // The map cell under (x, y) when it lies in the update rectangle, else CELL_EMPTY.
 std::int32_t CellIn(const savers::Rect& area, const SurfaceMap& map, int x, int y) {
-    return Inside(area, x, y) ? map.at(x, y) : CELL_EMPTY;
+    return area.contains(x, y) ? map.at(x, y) : CELL_EMPTY;
 }
 
 bool IsTwigCell(std::int32_t cell) { return cell == CELL_BRANCH || cell == CELL_STEM || cell == CELL_NEEDLE; }
@@ -45,7 +41,7 @@ void Settle(Star& star, const savers::Rect& area, SurfaceMap& map, savers::Canva
     const int lx = star.x - star.dx;
     const int ly = star.y - star.dy;
     DrawStar(star, snapshot, lx, ly);
-    if (Inside(area, lx, ly - 1)) map.set(lx, ly - 1, map.at(lx, ly - 1) == CELL_LOGO ? CELL_EMPTY : CELL_STAR);
+    if (area.contains(lx, ly - 1)) map.set(lx, ly - 1, map.at(lx, ly - 1) == CELL_LOGO ? CELL_EMPTY : CELL_STAR);
     star.dx = 0;
     star.dy = 0;
     star.x = lx;
@@ -58,7 +54,7 @@ void Pile(Star& star, const savers::Rect& area, SurfaceMap& map, savers::Canvas&
     const int lx = star.x - star.dx;
     const int ly = star.y - star.dy;
     for (const int side : {+1, -1}) {
-        if (Inside(area, star.x + side, star.y) && map.at(star.x + side, star.y) != CELL_STAR) {
+        if (area.contains(star.x + side, star.y) && map.at(star.x + side, star.y) != CELL_STAR) {
             star.x += side;
             star.y -= 1;
             star.dx = 0;
@@ -67,7 +63,7 @@ void Pile(Star& star, const savers::Rect& area, SurfaceMap& map, savers::Canvas&
         }
     }
     DrawStar(star, snapshot, lx, ly);
-    if (Inside(area, star.x, star.y - 1)) map.set(star.x, star.y - 1, CELL_STAR);
+    if (area.contains(star.x, star.y - 1)) map.set(star.x, star.y - 1, CELL_STAR);
     star.dx = 0;
     star.dy = 0;
     star.x = lx;
@@ -115,7 +111,7 @@ void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area
     star.x += star.dx;
     star.y += star.dy;
     const int r = scaledRand(100);
-    if (Inside(area, star.x, star.y)) {
+    if (area.contains(star.x, star.y)) {
         const std::int32_t cell = map.at(star.x, star.y);
         if (cell == CELL_STAR && r < (chances.twig + chances.window) / 2) {
             Pile(star, area, map, snapshot);
@@ -130,7 +126,7 @@ void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area
             if (r < chances.window) Settle(star, area, map, snapshot);
         }
     }
-    if (!Inside(area, star.x, star.y)) star.alive = false;
+    if (!area.contains(star.x, star.y)) star.alive = false;
 }
 
 }  // namespace rain

@@ -10,10 +10,6 @@
 namespace rain {
 namespace {
 
-bool Inside(const savers::Rect& area, int x, int y) {
-    return area.left <= x && x < area.right && area.top <= y && y < area.bottom;
-}
-
 int Trunc(double value) { return static_cast<int>(value); }
 
 // RGB keeps the low byte of each part, as the saver's colour macro does.
@@ -96,7 +92,7 @@ void GrowDraw(FirTwig& twig, const savers::Rect& area, SurfaceMap& map, savers::
     const savers::Pen brown{Rgb(150 + c, 100 + c, 50 + c), 3};
     const savers::Point e{Trunc(g.B.x + g.C.x), Trunc(g.B.y + g.C.y)};
     snapshot.line({Trunc(g.B.x), Trunc(g.B.y)}, e, brown);
-    if (Inside(area, e.x, e.y)) {
+    if (area.contains(e.x, e.y)) {
         map.set(e.x, e.y, g.cellCode);
     } else {
         NextSegment(twig);
@@ -169,9 +165,9 @@ void NeedleStep(FirTwig& twig, const savers::Rect& area, SurfaceMap& map, savers
     Dot(snapshot, {Trunc(twig.Q.x - twig.N1.y), Trunc(twig.Q.y - twig.N1.x + 1)}, light);
     Dot(snapshot, {Trunc(twig.S.x - twig.N2.y), Trunc(twig.S.y - twig.N2.x + 1)}, light);
 
-    if (Inside(area, p1.x, p1.y)) map.set(p1.x, p1.y, CELL_NEEDLE);
+    if (area.contains(p1.x, p1.y)) map.set(p1.x, p1.y, CELL_NEEDLE);
     const savers::Point s{Trunc(twig.S.x), Trunc(twig.S.y)};
-    if (Inside(area, s.x, s.y)) map.set(s.x, s.y, CELL_NEEDLE);
+    if (area.contains(s.x, s.y)) map.set(s.x, s.y, CELL_NEEDLE);
 
     twig.Q = twig.Q + twig.N1;
     twig.S = twig.S + twig.N2;
