@@ -16,12 +16,26 @@ bool ClosesOn(const CloseRules& rules, SaverInput input) {
         case SaverInput::Deactivated:
             return true;
         case SaverInput::PowerCriticalResume:
-        case SaverInput::PowerBroadcast:
+        case SaverInput::PowerSuspendOrResume:
             return rules.notices == SystemNotices::CloseSaver;
         case SaverInput::QueryCancelAutoPlay:
             return rules.notices == SystemNotices::CloseSaver && rules.platform == Platform::Windows9x;
     }
     return false;
+}
+
+std::optional<SaverInput> PowerBroadcastInput(unsigned event) {
+    switch (static_cast<PowerEvent>(event)) {
+        case PowerEvent::QuerySuspend:
+        case PowerEvent::Suspend:
+        case PowerEvent::ResumeSuspend:
+        case PowerEvent::ResumeAutomatic:
+            return SaverInput::PowerSuspendOrResume;
+        case PowerEvent::PowerStatusChange:
+        case PowerEvent::PowerSettingChange:
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool MouseWatch::movedTooFar(Point screenPoint) {

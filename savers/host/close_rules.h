@@ -18,7 +18,7 @@ enum class SaverInput {
     MiddleButton,         // WM_MBUTTONDOWN
     Deactivated,          // WM_ACTIVATE with WA_INACTIVE, WM_ACTIVATEAPP with FALSE
     PowerCriticalResume,  // WM_POWER with PWR_CRITICALRESUME
-    PowerBroadcast,       // WM_POWERBROADCAST
+    PowerSuspendOrResume, // WM_POWERBROADCAST announcing a suspend or a resume (see PowerBroadcastInput)
     QueryCancelAutoPlay,  // the registered "QueryCancelAutoPlay" message
 };
 
@@ -35,6 +35,21 @@ struct CloseRules {
 };
 
 bool ClosesOn(const CloseRules& rules, SaverInput input);
+
+// The event codes of WM_POWERBROADCAST's wParam that this layer tells apart.
+enum class PowerEvent : unsigned {
+    QuerySuspend = 0x0000,        // PBT_APMQUERYSUSPEND
+    Suspend = 0x0004,             // PBT_APMSUSPEND
+    ResumeSuspend = 0x0007,       // PBT_APMRESUMESUSPEND
+    PowerStatusChange = 0x000A,   // PBT_APMPOWERSTATUSCHANGE
+    ResumeAutomatic = 0x0012,     // PBT_APMRESUMEAUTOMATIC
+    PowerSettingChange = 0x8013,  // PBT_POWERSETTINGCHANGE
+};
+
+// What a WM_POWERBROADCAST with event code `event` means to a saver: only the machine going to
+// sleep or waking up; a laptop's battery level or power source changing says nothing about the
+// user, and a saver that closed on it would end by itself on battery.
+std::optional<SaverInput> PowerBroadcastInput(unsigned event);
 
 // The mouse closes a full-screen saver once it is more than this many pixels (|dx| + |dy|)
 // away from where it was first seen; a nudge of the desk does not.

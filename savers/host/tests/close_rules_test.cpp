@@ -27,14 +27,38 @@ TEST(CloseRules, SystemNoticesCloseOnlySaversThatAskForThem) {
     const CloseRules noticing9x{WindowMode::FullScreen, SystemNotices::CloseSaver, Platform::Windows9x};
     const CloseRules preview{WindowMode::Preview, SystemNotices::CloseSaver, Platform::Windows9x};
     const Case cases[] = {
-        {plain, SaverInput::PowerCriticalResume, false},     {plain, SaverInput::PowerBroadcast, false},
+        {plain, SaverInput::PowerCriticalResume, false},     {plain, SaverInput::PowerSuspendOrResume, false},
         {plain, SaverInput::QueryCancelAutoPlay, false},     {noticing, SaverInput::PowerCriticalResume, true},
-        {noticing, SaverInput::PowerBroadcast, true},        {noticing, SaverInput::QueryCancelAutoPlay, false},
-        {noticing9x, SaverInput::QueryCancelAutoPlay, true}, {preview, SaverInput::PowerBroadcast, false},
+        {noticing, SaverInput::PowerSuspendOrResume, true},        {noticing, SaverInput::QueryCancelAutoPlay, false},
+        {noticing9x, SaverInput::QueryCancelAutoPlay, true}, {preview, SaverInput::PowerSuspendOrResume, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClosesOn(c.rules, c.input), c.closes)
             << static_cast<int>(c.rules.notices) << static_cast<int>(c.rules.platform) << static_cast<int>(c.input);
+    }
+}
+
+TEST(CloseRules, OnlySuspendAndResumeNoticesCountAsPowerInput) {
+    struct Case {
+        unsigned event;
+        bool closes;
+    };
+    const Case cases[] = {
+        {0x0000, true},   // PBT_APMQUERYSUSPEND
+        {0x0004, true},   // PBT_APMSUSPEND
+        {0x0007, true},   // PBT_APMRESUMESUSPEND
+        {0x0012, true},   // PBT_APMRESUMEAUTOMATIC
+        {0x000A, false},  // PBT_APMPOWERSTATUSCHANGE: battery level or power source
+        {0x8013, false},  // PBT_POWERSETTINGCHANGE
+        {0x0002, false},  // PBT_APMQUERYSUSPENDFAILED
+        {0x0006, false},  // PBT_APMRESUMECRITICAL: comes as WM_POWER's critical resume as well
+        {0x0008, false},  // PBT_APMBATTERYLOW
+        {0xFFFF, false},
+    };
+    const CloseRules noticing{WindowMode::FullScreen, SystemNotices::CloseSaver, Platform::WindowsNT};
+    for (const Case& c : cases) {
+        const std::optional<SaverInput> input = PowerBroadcastInput(c.event);
+        EXPECT_EQ(input.has_value() && ClosesOn(noticing, *input), c.closes) << c.event;
     }
 }
 

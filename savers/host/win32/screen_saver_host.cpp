@@ -42,7 +42,7 @@ std::optional<SaverInput> InputOf(UINT message, WPARAM wParam) {
         case WM_POWER:
             if (wParam == PWR_CRITICALRESUME) return SaverInput::PowerCriticalResume;
             return std::nullopt;
-        case WM_POWERBROADCAST: return SaverInput::PowerBroadcast;
+        case WM_POWERBROADCAST: return PowerBroadcastInput(static_cast<unsigned>(wParam));
         default:
             if (g_saver.queryCancelAutoPlay != 0 && message == g_saver.queryCancelAutoPlay) {
                 return SaverInput::QueryCancelAutoPlay;

@@ -28,14 +28,19 @@ void RunFrameLoop(const std::atomic<bool>& stopRequested, Tick tick, Sleep sleep
   }
 }
 
+// Whether the frame thread was ever created: it starts on the window's first background erase,
+// which a window destroyed early (a preview in a minimised parent) never gets.
+enum class FrameThreadStart { NeverStarted, Started };
+
 // The window's side of the stop: asks the thread to stop and sleeps until it says it is done,
 // but declares it done itself once more than StopWaitLimit ms have passed, so that a thread
-// stuck in a frame cannot keep the window from closing.
+// stuck in a frame cannot keep the window from closing. A thread that never started is done.
 template <typename Tick, typename Sleep>
-void RequestStopAndWait(std::atomic<bool>& stopRequested, std::atomic<bool>& threadDone, Tick tick,
-                        Sleep sleep) {
-  const std::uint32_t start = tick();
+void RequestStopAndWait(std::atomic<bool>& stopRequested, std::atomic<bool>& threadDone, FrameThreadStart threadStart,
+                        Tick tick, Sleep sleep) {
   stopRequested.store(true);
+  if (threadStart == FrameThreadStart::NeverStarted) threadDone.store(true);
+  const std::uint32_t start = tick();
   while (!threadDone.load()) {
     sleep();
     if (tick() - start > StopWaitLimit) threadDone.store(true);

@@ -61,7 +61,7 @@ TEST(StopWait, ReturnsOnceTheThreadIsDone) {
   FakeClock clock{100};
   std::atomic<bool> stopRequested{false}, threadDone{false};
   int polls = 0;
-  pyrelle::RequestStopAndWait(stopRequested, threadDone, clock.tick(), [&] {
+  pyrelle::RequestStopAndWait(stopRequested, threadDone, pyrelle::FrameThreadStart::Started, clock.tick(), [&] {
     clock.sleep()();
     if (++polls == 5) threadDone.store(true);  // the thread finishes its frame
   });
@@ -73,7 +73,7 @@ TEST(StopWait, GivesUpJustOverTwoSecondsOnAHungThread) {
   for (std::uint32_t start : {100u, 0xFFFFFF00u}) {  // also across a wrap of the tick count
     FakeClock clock{start};
     std::atomic<bool> stopRequested{false}, threadDone{false};
-    pyrelle::RequestStopAndWait(stopRequested, threadDone, clock.tick(), clock.sleep());
+    pyrelle::RequestStopAndWait(stopRequested, threadDone, pyrelle::FrameThreadStart::Started, clock.tick(), clock.sleep());
     EXPECT_TRUE(threadDone.load());
     EXPECT_EQ(clock.sleeps, 2001) << start;
   }
@@ -81,8 +81,19 @@ TEST(StopWait, GivesUpJustOverTwoSecondsOnAHungThread) {
 
 TEST(StopWait, ADoneThreadIsNotWaitedFor) {
   FakeClock clock{100};
-  std::atomic<bool> stopRequested{false}, threadDone{true};  // the thread never started
-  pyrelle::RequestStopAndWait(stopRequested, threadDone, clock.tick(), clock.sleep());
+  std::atomic<bool> stopRequested{false}, threadDone{true};  // the thread has finished
+  pyrelle::RequestStopAndWait(stopRequested, threadDone, pyrelle::FrameThreadStart::Started, clock.tick(), clock.sleep());
+  EXPECT_EQ(clock.sleeps, 0);
+}
+
+TEST(StopWait, AThreadThatNeverStartedIsNotWaitedFor) {
+  // The window went before its first background erase: no thread will ever say it is done.
+  FakeClock clock{100};
+  std::atomic<bool> stopRequested{false}, threadDone{false};
+  pyrelle::RequestStopAndWait(stopRequested, threadDone, pyrelle::FrameThreadStart::NeverStarted, clock.tick(),
+                              clock.sleep());
+  EXPECT_TRUE(stopRequested.load());
+  EXPECT_TRUE(threadDone.load());
   EXPECT_EQ(clock.sleeps, 0);
 }
 

@@ -9,9 +9,9 @@ namespace rain {
 void StartScene(Scene& scene, const SceneSources& sources) {
     LoadSettings(sources.registry, scene.settings);
     scene.snapshot = sources.desktop.capture();
-    scene.rect = sources.desktop.clientRect();
-    const int width = scene.rect.width();
-    const int height = scene.rect.height();
+    const savers::ScreenGeometry geometry = sources.desktop.geometry();
+    scene.rect = savers::SceneRect(geometry);
+    scene.primary = savers::PrimaryInScene(geometry);
 
     // Twig records draw their tint when they are made, before the generator is seeded below.
     scene.stars.assign(static_cast<std::size_t>(std::max(scene.settings.starCount, 0)), Star{});
@@ -22,8 +22,8 @@ void StartScene(Scene& scene, const SceneSources& sources) {
     scene.flakes.assign(static_cast<std::size_t>(std::max(scene.settings.flakeCount, 0)), Snowflake{});
     for (Snowflake& flake : scene.flakes) ResetFlake(flake, scene.rect);
 
-    scene.map = BuildSurfaceMap(width, height, sources.windows);
-    if (scene.settings.logo != 0) StampLogo(scene.map, scene.rect);
+    scene.map = BuildSurfaceMap(geometry, sources.windows);
+    if (scene.settings.logo != 0) StampLogo(scene.map, scene.primary);
 
     runtime::srand(sources.seed());
     scene.windPhase = 0.0;

@@ -10,6 +10,7 @@
 // from the snapshot, which is then copied to the window.
 
 #include "savers/common/canvas.h"
+#include "savers/common/screen_geometry.h"
 #include "savers/rain/core/candles.h"
 #include "savers/rain/core/falling_stars.h"
 #include "savers/rain/core/fir_twigs.h"
@@ -24,7 +25,7 @@
 
 namespace rain {
 
-// The frozen desktop: its picture (CaptureDesktop) and its client rectangle.
+// The frozen desktop: its picture (CaptureDesktop) and where its monitors lie.
 class DesktopSource {
 public:
     DesktopSource() = default;
@@ -32,9 +33,10 @@ public:
     DesktopSource& operator=(const DesktopSource&) = delete;
     virtual ~DesktopSource() = default;
 
-    // GetClientRect of the desktop window: left and top are 0.
-    virtual savers::Rect clientRect() = 0;
-    // A copy of the desktop as it is now, W x H; null when none can be had.
+    // The virtual screen and the primary monitor, in screen coordinates.
+    virtual savers::ScreenGeometry geometry() = 0;
+    // A copy of the whole virtual screen as it is now, its top left corner at (0, 0); null when
+    // none can be had.
     virtual std::unique_ptr<savers::Canvas> capture() = 0;
 };
 
@@ -65,8 +67,12 @@ inline std::function<std::uint32_t()> FixedSeed(std::uint32_t seed) {
     return [seed] { return seed; };
 }
 
+// The scene spans the virtual screen in its own coordinates (see screen_geometry.h): window
+// rectangles are moved into them, and the frame is copied to a window covering the virtual
+// screen, so every pixel lands where it was captured.
 struct Scene {
-    savers::Rect rect;  // the desktop's client rectangle at start
+    savers::Rect rect;  // the virtual screen at start, at (0, 0)
+    savers::Rect primary;  // the primary monitor within `rect`: the logo is centred on it
     SceneSettings settings;
     std::unique_ptr<savers::Canvas> snapshot;  // the desktop plus everything that settled
     SurfaceMap map;

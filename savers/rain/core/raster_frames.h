@@ -11,21 +11,25 @@ namespace rain {
 
 class PictureDesktop final : public DesktopSource {
 public:
-    // A desktop showing `picture`; without one, no capture can be had.
+    // A desktop of one monitor showing `picture`; without one, no capture can be had.
     explicit PictureDesktop(std::shared_ptr<const savers::RasterCanvas> picture, savers::Rect client)
-        : picture_(std::move(picture)), client_(client) {}
+        : PictureDesktop(savers::ScreenGeometry{client, client}, std::move(picture)) {}
+    // A desk of several monitors, `picture` holding the whole virtual screen.
+    PictureDesktop(savers::ScreenGeometry geometry, std::shared_ptr<const savers::RasterCanvas> picture)
+        : picture_(std::move(picture)), geometry_(geometry) {}
 
-    savers::Rect clientRect() override { return client_; }
+    savers::ScreenGeometry geometry() override { return geometry_; }
     std::unique_ptr<savers::Canvas> capture() override {
         if (!picture_) return nullptr;
-        auto copy = std::make_unique<savers::RasterCanvas>(client_.width(), client_.height());
+        auto copy = std::make_unique<savers::RasterCanvas>(geometry_.virtualScreen.width(),
+                                                           geometry_.virtualScreen.height());
         copy->copyFrom(*picture_);
         return copy;
     }
 
 private:
     std::shared_ptr<const savers::RasterCanvas> picture_;
-    savers::Rect client_;
+    savers::ScreenGeometry geometry_;
 };
 
 class RasterBackBuffers final : public BackBufferMaker {

@@ -18,7 +18,9 @@ void SurfaceMap::fill(const savers::Rect& block, std::int32_t code) {
     }
 }
 
-SurfaceMap BuildSurfaceMap(int width, int height, WindowList& windows) {
+SurfaceMap BuildSurfaceMap(const savers::ScreenGeometry& geometry, WindowList& windows) {
+    const int width = geometry.virtualScreen.width();
+    const int height = geometry.virtualScreen.height();
     SurfaceMap map(width, height);
 
     WindowList::Handle window = windows.top();
@@ -28,7 +30,7 @@ SurfaceMap BuildSurfaceMap(int width, int height, WindowList& windows) {
     const double wideLimit = 0.99 * width;
     for (; window != 0; window = windows.previous(window)) {
         if (!windows.visible(window)) continue;
-        savers::Rect r = windows.screenRect(window);
+        savers::Rect r = savers::ScreenToScene(geometry, windows.screenRect(window));
         // Only the edges that reach past the screen are pulled in; a block lying wholly off
         // the screen ends up empty.
         if (r.left < 0) r.left = 0;
@@ -44,9 +46,9 @@ SurfaceMap BuildSurfaceMap(int width, int height, WindowList& windows) {
     return map;
 }
 
-void StampLogo(SurfaceMap& map, const savers::Rect& sceneRect) {
-    const int ox = (sceneRect.right - LogoMaskWidth - sceneRect.left) / 2;
-    const int oy = (sceneRect.bottom - sceneRect.top - LogoMaskHeight) / 2;
+void StampLogo(SurfaceMap& map, const savers::Rect& area) {
+    const int ox = area.left + (area.width() - LogoMaskWidth) / 2;
+    const int oy = area.top + (area.height() - LogoMaskHeight) / 2;
     for (int y = 0; y < LogoMaskHeight; ++y) {
         for (int x = 0; x < LogoMaskWidth; ++x) {
             if (LogoMask[static_cast<std::size_t>(y) * LogoMaskWidth + x] != 1) continue;

@@ -4,6 +4,7 @@
 // afterwards only what settles writes into it.
 
 #include "savers/common/canvas.h"
+#include "savers/common/screen_geometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -65,13 +66,15 @@ public:
     virtual savers::Rect screenRect(Handle window) = 0;
 };
 
-// A new map of width x height cells with the visible windows marked: walked from the bottom of
-// the Z-order up, so a window above overwrites what lies beneath it. A window is a surface
-// unless it is as tall as the screen or at least 99 % of the screen's width wide or tall (the
-// height is held against the width too); a window that is no surface clears its area.
-SurfaceMap BuildSurfaceMap(int width, int height, WindowList& windows);
+// A new map of the virtual screen, one cell per pixel in scene coordinates, with the visible
+// windows marked: walked from the bottom of the Z-order up, so a window above overwrites what
+// lies beneath it. A window is a surface unless it is as tall as the virtual screen or at least
+// 99 % of its width wide or tall (the height is held against the width too); a window that is
+// no surface clears its area.
+SurfaceMap BuildSurfaceMap(const savers::ScreenGeometry& geometry, WindowList& windows);
 
-// Writes CELL_LOGO for every set cell of the logo mask, centred on `sceneRect`.
-void StampLogo(SurfaceMap& map, const savers::Rect& sceneRect);
+// Writes CELL_LOGO for every set cell of the logo mask, centred on `area` (the primary monitor
+// in scene coordinates).
+void StampLogo(SurfaceMap& map, const savers::Rect& area);
 
 }  // namespace rain

@@ -162,6 +162,73 @@ TEST(RainScene, CandlesStandOnSideStemsAndLeaveTheSnapshotAlone) {
                             [](savers::Colour c) { return c == savers::Colour{255, 220, 0}; }));  // a flame
 }
 
+TEST(RainScene, ASceneOnTwoMonitorsKeepsEveryPixelWhereItWasCaptured) {
+    // A 200 x 150 monitor left of a 600 x 240 primary: the virtual screen runs from x = -200.
+    const savers::ScreenGeometry desk{{-200, 0, 600, 240}, {0, 0, 600, 240}};
+    auto picture = std::make_shared<savers::RasterCanvas>(800, 240);
+    picture->fillRect({0, 0, 200, 150}, {0, 0, 128});      // the left monitor's desktop
+    picture->fillRect({200, 0, 800, 240}, {0, 128, 128});  // the primary's
+    MemoryRegistry registry;
+    SetCounts(registry, "0");
+    PictureDesktop desktop{desk, picture};
+    // One window on each monitor, in screen coordinates.
+    ListedWindows windows{{{{-180, 50, -60, 120}}, {{40, 60, 200, 160}}}};
+    Scene scene;
+    StartScene(scene, {registry, desktop, windows, FixedSeed(5)});
+
+    EXPECT_EQ(scene.rect, (savers::Rect{0, 0, 800, 240}));
+    EXPECT_EQ(scene.primary, (savers::Rect{200, 0, 800, 240}));
+    EXPECT_EQ(scene.map.at(20, 50), CELL_WINDOW);
+    EXPECT_EQ(scene.map.at(139, 119), CELL_WINDOW);
+    EXPECT_EQ(scene.map.at(240, 60), CELL_WINDOW);
+    EXPECT_EQ(scene.map.at(19, 50), CELL_EMPTY);
+    // The logo is centred on the primary monitor: its mask's box (columns 15..486 of 500) starts
+    // at 200 + (600 - 500) / 2 = 250.
+    int logoLeft = 800, logoRight = -1;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            if (scene.map.at(x, y) != CELL_LOGO) continue;
+            logoLeft = std::min(logoLeft, x);
+            logoRight = std::max(logoRight, x);
+        }
+    }
+    EXPECT_EQ(logoLeft, 250 + 15);
+    EXPECT_EQ(logoRight, 250 + 486);
+
+    // The frame is the whole virtual screen, the captured picture in place.
+    savers::RasterCanvas window(800, 240);
+    RasterBackBuffers backBuffers;
+    RenderFrame(scene, window, backBuffers);
+    EXPECT_EQ(window.pixels(), picture->pixels());
+}
+
+TEST(RainScene, StarsSettleOnWindowsOfEveryMonitor) {
+    const savers::ScreenGeometry desk{{-200, 0, W, H}, {0, 0, W, H}};
+    auto picture = std::make_shared<savers::RasterCanvas>(200 + W, H);
+    MemoryRegistry registry;
+    SetCounts(registry, "2000");
+    registry.put("Fenstertreffer", "100");
+    registry.put("Logo", "0");
+    PictureDesktop desktop{desk, picture};
+    ListedWindows windows{{{{-180, 50, -60, 120}}, {{40, 60, 200, 160}}}};
+    Scene scene;
+    StartScene(scene, {registry, desktop, windows, FixedSeed(77)});
+    savers::RasterCanvas window(200 + W, H);
+    RasterBackBuffers backBuffers;
+    for (int frame = 0; frame < 400; ++frame) RenderFrame(scene, window, backBuffers);
+
+    long onLeftWindow = 0, onPrimaryWindow = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < 200 + W; ++x) {
+            if (scene.map.at(x, y) != CELL_STAR) continue;
+            if (x >= 20 - 3 && x < 140 + 3 && y >= 50 - 9 && y < 120) ++onLeftWindow;
+            if (x >= 240 - 3 && x < 400 + 3 && y >= 60 - 9 && y < 160) ++onPrimaryWindow;
+        }
+    }
+    EXPECT_GT(onLeftWindow, 20);
+    EXPECT_GT(onPrimaryWindow, 20);
+}
+
 TEST(RainScene, TheSameSeedGivesTheSameScene) {
     const auto run = [](std::uint32_t seed) {
         Platform platform;

@@ -19,7 +19,7 @@ long Count(const SurfaceMap& map, std::int32_t code) {
 
 SurfaceMap Build(std::vector<ListedWindow> topFirst, int width = W, int height = H) {
     ListedWindows windows(std::move(topFirst));
-    return BuildSurfaceMap(width, height, windows);
+    return BuildSurfaceMap(savers::SingleScreen(width, height), windows);
 }
 
 TEST(BuildSurfaceMap, ASmallWindowMarksExactlyItsCells) {
@@ -94,6 +94,39 @@ TEST(BuildSurfaceMap, AWindowReachingPastTheScreenIsCutAtItsEdge) {
     EXPECT_EQ(map.at(1023, 0), CELL_WINDOW);
 }
 
+TEST(BuildSurfaceMap, WindowsOnEveryMonitorLandInSceneCoordinates) {
+    // A 1024 x 768 monitor left of an 800 x 600 primary: screen x -1024 is the scene's column 0.
+    const savers::ScreenGeometry desk{{-1024, 0, 800, 768}, {0, 0, 800, 600}};
+    ListedWindows windows({
+        {{-1000, 100, -800, 300}},  // on the left monitor
+        {{-50, 400, 150, 500}},     // across the border of the two
+        {{300, 200, 500, 250}},     // on the primary
+        {{-1100, 700, -1000, 800}}, // reaching past the virtual screen's left and bottom edges
+    });
+    const SurfaceMap map = BuildSurfaceMap(desk, windows);
+    ASSERT_EQ(map.width(), 1824);
+    ASSERT_EQ(map.height(), 768);
+    EXPECT_EQ(map.at(24, 100), CELL_WINDOW);
+    EXPECT_EQ(map.at(223, 299), CELL_WINDOW);
+    EXPECT_EQ(map.at(224, 299), CELL_EMPTY);
+    EXPECT_EQ(map.at(974, 400), CELL_WINDOW);
+    EXPECT_EQ(map.at(1173, 499), CELL_WINDOW);
+    EXPECT_EQ(map.at(1324, 200), CELL_WINDOW);
+    EXPECT_EQ(map.at(1523, 249), CELL_WINDOW);
+    EXPECT_EQ(map.at(0, 767), CELL_WINDOW);
+    EXPECT_EQ(Count(map, CELL_WINDOW), 200 * 200 + 200 * 100 + 200 * 50 + 24 * 68);
+}
+
+TEST(BuildSurfaceMap, TheSizeRulesHoldAgainstTheVirtualScreen) {
+    // On two 800 x 600 monitors side by side, a window filling one monitor is a surface: it is
+    // neither as tall as the virtual screen nor 99 % of its width.
+    const savers::ScreenGeometry desk{{0, 0, 1600, 600}, {0, 0, 800, 600}};
+    ListedWindows filling{{{{800, 0, 1600, 590}}}};
+    EXPECT_EQ(Count(BuildSurfaceMap(desk, filling), CELL_WINDOW), 800 * 590);
+    ListedWindows tall{{{{800, 0, 1600, 600}}}};
+    EXPECT_EQ(Count(BuildSurfaceMap(desk, tall), CELL_WINDOW), 0);
+}
+
 TEST(BuildSurfaceMap, NoWindowsAtAll) {
     EXPECT_EQ(Count(Build({}), CELL_EMPTY), static_cast<long>(W) * H);
 }
@@ -132,6 +165,20 @@ TEST(StampLogo, CentresTheMaskAndReplacesWindowCells) {
             const bool set = LogoMask[static_cast<std::size_t>(y) * LogoMaskWidth + x] == 1;
             const std::int32_t under = x + 262 < 700 && y + 329 < 500 ? CELL_WINDOW : CELL_EMPTY;
             ASSERT_EQ(map.at(x + 262, y + 329), set ? CELL_LOGO : under) << x << ',' << y;
+        }
+    }
+}
+
+TEST(StampLogo, CentresTheMaskOnThePrimaryMonitor) {
+    // The primary (800 x 600) lies right of a 1024 x 768 monitor: scene columns 1024..1823.
+    SurfaceMap map(1824, 768);
+    StampLogo(map, {1024, 0, 1824, 600});
+    EXPECT_EQ(Count(map, CELL_LOGO), MaskCells());
+    // ox = 1024 + (800 - 500) / 2 = 1174, oy = (600 - 110) / 2 = 245.
+    for (int y = 0; y < LogoMaskHeight; ++y) {
+        for (int x = 0; x < LogoMaskWidth; ++x) {
+            const bool set = LogoMask[static_cast<std::size_t>(y) * LogoMaskWidth + x] == 1;
+            ASSERT_EQ(map.at(x + 1174, y + 245), set ? CELL_LOGO : CELL_EMPTY) << x << ',' << y;
         }
     }
 }
