@@ -56,6 +56,10 @@ bool SaverApp::openFullScreen(int screenWidth, int screenHeight) {
     return false;
   }
   setMainWindow(window);
+  window->blankOtherMonitors();
+  // Started by a program in the background, the window may not get the foreground by
+  // itself, and keys would then go to the window beneath it.
+  SetForegroundWindow(window->handle());
   return true;
 }
 

@@ -67,6 +67,7 @@ LRESULT SaverWindow::onSetCursor(WPARAM, LPARAM) {
 }
 
 LRESULT SaverWindow::onSaverDestroy(WPARAM wParam, LPARAM lParam) {
+  otherMonitors_.close();
   PostQuitMessage(0);
   return onDestroy(wParam, lParam);
 }

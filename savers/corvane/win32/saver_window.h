@@ -1,11 +1,17 @@
 #pragma once
 // The full-screen window: a FlockView that closes on the user's input and hides the cursor.
+#include "savers/common/win32/monitor_blanking.h"
 #include "savers/corvane/core/mouse_watch.h"
 #include "savers/corvane/win32/flock_view.h"
 
 namespace corvane::win32 {
 
 class SaverWindow : public FlockView {
+ public:
+  // Covers the monitors beside the primary one in black for the window's lifetime; their
+  // input reaches this window's own rules.
+  void blankOtherMonitors() { otherMonitors_.open(GetModuleHandleW(nullptr), hwnd_); }
+
  protected:
   bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -23,6 +29,7 @@ class SaverWindow : public FlockView {
   void close() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
   FirstMousePosition mouse_;
+  savers::MonitorBlanking otherMonitors_;
 
   static const MessageEntry<SaverWindow> messageMap[];
 };

@@ -3,6 +3,7 @@
 // configuration dialog, and closes the full-screen window on the user's input.
 #include "savers/host/win32/screen_saver.h"
 
+#include "savers/common/win32/monitor_blanking.h"
 #include "savers/host/close_rules.h"
 #include "savers/host/command_line.h"
 
@@ -22,6 +23,7 @@ struct SaverWindowState {
     CloseRules rules;  // also tells a full-screen window from a preview
     MouseWatch mouse;
     UINT queryCancelAutoPlay = 0;
+    savers::MonitorBlanking otherMonitors;  // a saver on the primary screen blanks the rest
 };
 
 SaverWindowState g_saver;
@@ -65,6 +67,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             }
             break;
         case WM_DESTROY:
+            g_saver.otherMonitors.close();
             PostQuitMessage(0);
             break;
         case WM_TIMER:
@@ -128,6 +131,12 @@ int RunFullScreen(HINSTANCE instance) {
                                   area.left, area.top, area.right - area.left, area.bottom - area.top, nullptr,
                                   nullptr, instance, nullptr);
     if (!window) return ExitNoWindow;
+    if (ScreenSaverHostSettings.fullScreenArea == FullScreenArea::PrimaryScreen) {
+        g_saver.otherMonitors.open(instance, window);
+    }
+    // Started by a program in the background, the window may not get the foreground by
+    // itself, and keys would then go to the window beneath it.
+    SetForegroundWindow(window);
     SetCursor(nullptr);
     return RunMessageLoop();
 }

@@ -75,7 +75,9 @@ void StartFrameThread(HWND window) {
 }
 
 void StopFrameThread() {
-    pyrelle::RequestStopAndWait(g_stopRequested, g_threadDone, GetTickCount, [] { SleepEx(1, TRUE); });
+    const pyrelle::FrameThreadStart start =
+        g_frameThread ? pyrelle::FrameThreadStart::Started : pyrelle::FrameThreadStart::NeverStarted;
+    pyrelle::RequestStopAndWait(g_stopRequested, g_threadDone, start, GetTickCount, [] { SleepEx(1, TRUE); });
     if (g_frameThread) {
         CloseHandle(g_frameThread);
         g_frameThread = nullptr;

@@ -34,8 +34,9 @@ void OnCreate(HWND window) {
     SetTimer(window, FrameTimer, 1, nullptr);
 }
 
-// The frame is copied at (0, 0) in the desktop's size, so a small preview shows the top left
-// of the scene at full scale.
+// The frame is copied at (0, 0) in the virtual screen's size: the full-screen window covers the
+// virtual screen from its origin, so each pixel lands where it was captured, and a small preview
+// shows the top left of the scene at full scale.
 void OnFrame(HWND window) {
     const savers::gdi::WindowDC dc(window);
     if (!dc) return;

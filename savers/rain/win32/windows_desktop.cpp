@@ -8,23 +8,24 @@ WindowList::Handle HandleOf(HWND window) { return reinterpret_cast<WindowList::H
 
 }  // namespace
 
-savers::Rect WindowsDesktop::clientRect() {
-    RECT client{};
-    GetClientRect(GetDesktopWindow(), &client);
-    return {client.left, client.top, client.right, client.bottom};
+savers::ScreenGeometry WindowsDesktop::geometry() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)},
+            {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}};
 }
 
 // Runs while the saver window is being created and not yet shown, so the copy holds the
-// user's desktop with all its windows.
+// user's desktop with all its windows. The screen's device context spans every monitor in
+// screen coordinates, so the virtual screen starts at its (possibly negative) origin.
 std::unique_ptr<savers::Canvas> WindowsDesktop::capture() {
-    const HWND desktop = GetDesktopWindow();
-    const savers::gdi::WindowDC screen(desktop);
+    const savers::gdi::WindowDC screen(nullptr);
     if (!screen) return nullptr;
-    const savers::Rect client = clientRect();
-    auto snapshot = savers::GdiCanvas::createBitmap(screen.get(), client.width(), client.height(),
+    const savers::Rect area = geometry().virtualScreen;
+    auto snapshot = savers::GdiCanvas::createBitmap(screen.get(), area.width(), area.height(),
                                                     savers::BitmapStart::Undefined);
     if (!snapshot) return nullptr;
-    BitBlt(snapshot->dc(), 0, 0, client.width(), client.height(), screen.get(), 0, 0, SRCCOPY);
+    BitBlt(snapshot->dc(), 0, 0, area.width(), area.height(), screen.get(), area.left, area.top, SRCCOPY);
     return snapshot;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The real desktop behind the scene: its picture, its client rectangle, its windows in
-// Z-order, and the back buffers of the frames.
+// The real desktop behind the scene: its picture, its monitors, its windows in Z-order, and the
+// back buffers of the frames.
 
 #include "savers/common/win32/gdi_canvas.h"
 #include "savers/rain/core/rain_scene.h"
@@ -10,10 +10,10 @@
 
 namespace rain {
 
-// CaptureDesktop: copies the desktop window's device context into a compatible bitmap.
+// CaptureDesktop: copies the virtual screen into a compatible bitmap.
 class WindowsDesktop final : public DesktopSource {
 public:
-    savers::Rect clientRect() override;
+    savers::ScreenGeometry geometry() override;
     std::unique_ptr<savers::Canvas> capture() override;
 };
 
