@@ -14,6 +14,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   # end-to-end runs
   wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-wqy-microhei python3
+  # several monitors for Wine: Xephyr nested in the Xvfb, its screens joined by Xinerama
+  xserver-xephyr
   # corvane under Wine: Xvfb's GLX and Wine's opengl32 draw through Mesa's software renderer
   libglx-mesa0
   # the sources of the Chinese locale, which the e2e harness compiles for Wine when missing

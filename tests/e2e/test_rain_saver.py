@@ -2,42 +2,20 @@
 """rain.scr run as Windows runs a screen saver, over a desktop with two windows on it: "/s"
 freezes the desktop and lets stars fall onto it; with the settings put in the registry by
 `reg add` (stars only, every star silver, every star resting on a window border) stars pile up along the
-windows' top edges; a key ends it with exit code 0. The settings dialog ("/c") has its own
-test, test_rain_dialog.py."""
+windows' top edges. A power notice of a changed battery or power source leaves it running; one of
+a suspend ends it with exit code 0. The settings dialog ("/c") has its own test,
+test_rain_dialog.py."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
-from rain_desktop import WINDOWS, end_saver_and_windows, open_windows, reg_add  # noqa: E402
+from harness import DriverError  # noqa: E402
+from rain_desktop import (WINDOWS, along_top_edge, close_windows, open_windows, reg_add,  # noqa: E402
+                          star_pixels)
 
 WIDTH, HEIGHT = 1024, 768
-
-
-def star_kind(r, g, b):
-    """'gold' or 'silver' for the colours a star is drawn in, else None."""
-    if 150 <= r <= 255 and g == r - 40 and b == 80:
-        return "gold"
-    if 110 <= r <= 215 and g == r and b == r + 20:
-        return "silver"
-    return None
-
-
-def star_pixels(pixels):
-    """Every star-coloured pixel as {(x, y): kind}."""
-    width, height, rgb = pixels
-    found = {}
-    for i in range(0, width * height * 3, 3):
-        kind = star_kind(rgb[i], rgb[i + 1], rgb[i + 2])
-        if kind:
-            found[((i // 3) % width, (i // 3) // width)] = kind
-    return found
-
-
-def along_top_edge(stars, rect):
-    """Star pixels in the ten rows above a window's top edge, over its width."""
-    left, top, right, _ = rect
-    return [p for p in stars if left <= p[0] < right and top - 10 <= p[1] < top]
+WM_POWERBROADCAST, PBT_APMSUSPEND, PBT_APMPOWERSTATUSCHANGE = 0x0218, 0x0004, 0x000A
 
 
 def open_desktop(session, driver, paths):
@@ -87,7 +65,24 @@ def test(session, paths):
     differing = sum(1 for i in range(0, len(before), 3) if before[i:i + 3] != after[i:i + 3])
     expect(differing < width * height // 20, f"{differing} pixels differ from the desktop")
 
-    end_saver_and_windows(driver, program, saver, desk)
+    # A laptop's battery notice is no reason to stop; the machine going to sleep is.
+    driver.post(saver["hwnd"], WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE)
+    before = session.pixels()
+    wait_until(lambda: session.pixels() != before, 20, "a new frame after the battery notice")
+    expect(still_running(driver, saver["pid"]), "the battery notice ended the saver")
+    driver.post(saver["hwnd"], WM_POWERBROADCAST, PBT_APMSUSPEND)
+    code = program.wait(timeout=15)
+    expect(code == 0, f"exit code {code} after the suspend notice")
+    driver.wait_gone("Screen Saver", timeout=10)
+    close_windows(driver, desk)
+
+
+def still_running(driver, pid):
+    try:
+        driver.wait_process(pid, timeout=0.1)
+        return False
+    except DriverError:
+        return True
 
 
 if __name__ == "__main__":

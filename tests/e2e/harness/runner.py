@@ -30,8 +30,9 @@ def _raise_on_terminate(signum, _frame):
     raise SystemExit(f"stopped by signal {signum}")
 
 
-def run_e2e(test, width=1024, height=768, locale=None):
-    """Runs test(session, paths) in a fresh session and exits with 0 (passed) or 1."""
+def run_e2e(test, width=1024, height=768, locale=None, monitors=None):
+    """Runs test(session, paths) in a fresh session and exits with 0 (passed) or 1; `monitors`
+    ([(width, height, left, top), ...]) gives the session several monitors instead of one screen."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True, help="build folder of the win64 preset")
     parser.add_argument("--artifacts", required=True, help="folder for screenshots and logs")
@@ -47,7 +48,7 @@ def run_e2e(test, width=1024, height=768, locale=None):
     started = time.monotonic()
     try:
         with WineSession(options.artifacts, options.prefix_template, width, height, locale,
-                         keep_prefix=options.keep) as session:
+                         keep_prefix=options.keep, monitors=monitors) as session:
             session.use_driver(paths.require(paths.driver))
             try:
                 test(session, paths)

@@ -8,6 +8,7 @@ import time
 from . import wine_prefix
 from .checks import E2EError
 from .driver import Driver
+from .monitors import NestedMonitors, root_size
 from .processes import die_with_parent, end_process, kill_pids, pids_with_environment
 from .xserver import XServer
 
@@ -63,12 +64,17 @@ class WineSession:
     prefix_template: a prefix made by make_prefix.py, copied for this session; without
     one the session boots a fresh prefix itself (slower).
     locale: LANG/LC_ALL for the Windows programs (e.g. "zh_CN.UTF-8" for code page 936).
+    monitors: [(width, height, left, top), ...] for a desk of several monitors, the first one
+    primary (see monitors.py); width and height are then the virtual screen's.
     """
 
     def __init__(self, artifacts, prefix_template=None, width=1024, height=768, locale=None,
-                 keep_prefix=False):
+                 keep_prefix=False, monitors=None):
         self.artifacts = os.path.abspath(artifacts)
         self.prefix_template = prefix_template
+        self.monitors = monitors
+        if monitors:
+            width, height = root_size(monitors)
         self.width = width
         self.height = height
         self.locale = locale
@@ -100,7 +106,10 @@ class WineSession:
         return False
 
     def _start(self):
-        self.xserver = XServer(self.workdir, self.width, self.height, self.log_path("xvfb.log"))
+        if self.monitors:
+            self.xserver = NestedMonitors(self.workdir, self.monitors, self.log_path("xvfb.log"))
+        else:
+            self.xserver = XServer(self.workdir, self.width, self.height, self.log_path("xvfb.log"))
         self.xserver.start()
         if self.locale:
             self._locale_folder = wine_prefix.locale_folder(self.locale, self.workdir)
@@ -115,6 +124,8 @@ class WineSession:
             else:
                 wine_prefix.create_prefix(self.prefix, self.width, self.height,
                                           self.xserver.environment(), self.workdir, log)
+        if self.monitors:
+            wine_prefix.show_every_monitor(self.prefix)
 
     def close(self):
         if self._driver:

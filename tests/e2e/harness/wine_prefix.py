@@ -70,6 +70,22 @@ def registry_text(width, height):
     return "\r\n".join(lines)
 
 
+def show_every_monitor(prefix):
+    """Lets Wine show the X display's monitors as they are: no virtual desktop (which would be
+    one monitor) and the monitors read from Xinerama (RandR on a nested Xephyr gives one).
+    Written straight into the prefix's user.reg while no Wine process of it runs."""
+    path = os.path.join(prefix, "user.reg")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    desktop = '"Desktop"="Default"\n'
+    take_focus = '"UseTakeFocus"="N"\n'
+    if desktop not in text or take_focus not in text:
+        raise RuntimeError(f"{path} lacks the harness's settings: make the prefix with make_prefix.py")
+    text = text.replace(desktop, "").replace(take_focus, take_focus + '"UseXRandR"="N"\n')
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def import_registry(prefix, text, env, workdir, timeout=60):
     path = os.path.join(workdir, "settings.reg")
     with open(path, "wb") as f:

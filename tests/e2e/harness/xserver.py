@@ -17,13 +17,24 @@ class XServer:
         self.process = None
         self.display = None
         self.client_auth = os.path.join(workdir, "Xauthority")
+        self._cookie = None
+
+    def _new_cookie(self):
+        """Writes a fresh cookie to the server's own file and returns the file's path."""
+        self._cookie = secrets.token_hex(16)
+        server_auth = self.client_auth + ".server"
+        # The server accepts every cookie in its file; the display named there does not matter.
+        subprocess.run(["xauth", "-q", "-f", server_auth, "add", ":0", ".", self._cookie], check=True,
+                       stderr=subprocess.DEVNULL)
+        return server_auth
+
+    def _add_client_cookie(self):
+        subprocess.run(["xauth", "-q", "-f", self.client_auth, "add", self.display, ".", self._cookie],
+                       stderr=subprocess.DEVNULL,
+                       check=True)
 
     def start(self, timeout=20.0):
-        cookie = secrets.token_hex(16)
-        server_auth = os.path.join(self.workdir, "Xauthority.server")
-        # The server accepts every cookie in its file; the display named there does not matter.
-        subprocess.run(["xauth", "-q", "-f", server_auth, "add", ":0", ".", cookie], check=True,
-                       stderr=subprocess.DEVNULL)
+        server_auth = self._new_cookie()
         read_fd, write_fd = os.pipe()
         with open(self.log_path, "ab") as log:
             self.process = subprocess.Popen(
@@ -37,9 +48,7 @@ class XServer:
         finally:
             os.close(read_fd)
         self.display = f":{number}"
-        subprocess.run(["xauth", "-q", "-f", self.client_auth, "add", self.display, ".", cookie],
-                       stderr=subprocess.DEVNULL,
-                       check=True)
+        self._add_client_cookie()
 
     def _read_display_number(self, fd, timeout):
         # Xvfb writes the display number once it accepts connections.
@@ -48,12 +57,12 @@ class XServer:
         while not text.endswith(b"\n"):
             left = deadline - time.monotonic()
             if left <= 0 or self.process.poll() is not None:
-                raise RuntimeError(f"Xvfb did not start (see {self.log_path})")
+                raise RuntimeError(f"the X server did not start (see {self.log_path})")
             ready, _, _ = select.select([fd], [], [], left)
             if ready:
                 chunk = os.read(fd, 64)
                 if not chunk:
-                    raise RuntimeError(f"Xvfb closed its display pipe (see {self.log_path})")
+                    raise RuntimeError(f"the X server closed its display pipe (see {self.log_path})")
                 text += chunk
         return int(text.strip())
 

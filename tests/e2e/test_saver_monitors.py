@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""pyrelle.scr and corvane.scr ("--saver NAME") on two monitors, the second right or left of the
+primary ("--desk right|left"): the saver draws on the primary monitor as on one screen and covers
+the other monitor in black for as long as it runs; the mouse on the other monitor ends it by the
+saver's own rule (a nudge does not, a longer move does)."""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import DriverError, expect, run_e2e, wait_until  # noqa: E402
+from rain_desktop import close_windows, open_windows  # noqa: E402
+from two_monitors import DESKS, dark_share, expect_desk  # noqa: E402
+
+# Relative to the second monitor: a white window on it, so that its blanking shows; where the
+# pointer waits, and the moves the savers' rules tell apart: pyrelle ends beyond 4 pixels
+# (|dx| + |dy|), corvane beyond 3 pixels in a straight line.
+WINDOW_ON_SECOND = (100, 100, 700, 560)
+CURSOR = (500, 650)
+NUDGE = (502, 650)
+MOVE = (520, 650)
+BLANKING_CLASS = "SaverMonitorBlanking"
+SAVERS = {
+    # the full-screen window's class and caption
+    "pyrelle": ("WindowsScreenSaverClass", "Screen Saver"),
+    "corvane": ("CorvaneFlockView", None),
+}
+
+
+def saver_window(driver, cls, caption):
+    for window in driver.windows():
+        if window["class"] == cls and window["visible"] and (caption is None or window["text"] == caption):
+            return window
+    return None
+
+
+def still_running(driver, pid):
+    try:
+        driver.wait_process(pid, timeout=0.1)
+        return False
+    except DriverError:
+        return True
+
+
+def make_test(name, layout):
+    cls, caption = SAVERS[name]
+    PRIMARY, SECOND = layout.to_pixels(layout.primary), layout.to_pixels(layout.second)
+
+    def test(session, paths):
+        driver = session.driver()
+        expect_desk(driver, layout)
+        scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", f"{name}.scr"))
+        left, top, right, bottom = WINDOW_ON_SECOND
+        window_on_second = (*layout.point(left, top), *layout.point(right, bottom))
+        desk = open_windows(session, driver, paths, windows=[window_on_second], cursor=layout.point(*CURSOR))
+        expect(dark_share(session.pixels(SECOND)) < 0.8, "the second monitor is dark before the saver")
+        session.screenshot("desktop-before")
+
+        program = session.start(scr, "/s")
+        window = wait_until(lambda: saver_window(driver, cls, caption), 30, f"{name}'s full-screen window")
+        rect = driver.rect(window["hwnd"])["window"]
+        expect(tuple(rect) == layout.primary, f"full-screen window at {rect}, not on the primary monitor")
+        blanking = [w for w in driver.windows() if w["class"] == BLANKING_CLASS and w["visible"]]
+        expect([(tuple(w["rect"]), w["topmost"]) for w in blanking] == [(layout.second, True)],
+               f"blanking windows {blanking}")
+        wait_until(lambda: dark_share(session.pixels(SECOND)) > 0.999, 20, "the second monitor blanked")
+        # The saver draws on the primary monitor as before.
+        wait_until(lambda: dark_share(session.pixels(PRIMARY)) < 0.999, 60, f"{name} drawing on the primary")
+        expect(still_running(driver, window["pid"]), "the saver ended without input")
+        session.screenshot("saver-on-two-monitors")
+
+        driver.place_cursor(*layout.point(*NUDGE))
+        before = session.pixels(PRIMARY)
+        wait_until(lambda: session.pixels(PRIMARY) != before, 20, "a new frame after the nudge")
+        expect(still_running(driver, window["pid"]), "a nudge on the second monitor ended the saver")
+
+        driver.place_cursor(*layout.point(*MOVE))
+        expect(program.wait(timeout=15) == 0, "exit code after the mouse moved on the second monitor")
+        wait_until(lambda: dark_share(session.pixels(SECOND)) < 0.8, 10, "the second monitor shown again")
+        session.screenshot("after-saver")
+
+        close_windows(driver, desk)
+
+    return test
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--saver", choices=SAVERS, required=True)
+    parser.add_argument("--desk", choices=DESKS, required=True)
+    options, rest = parser.parse_known_args()
+    sys.argv = [sys.argv[0], *rest]
+    run_e2e(make_test(options.saver, DESKS[options.desk]), monitors=DESKS[options.desk].monitors)
