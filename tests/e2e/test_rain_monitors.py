@@ -18,7 +18,7 @@ def test(session, paths):
     driver = session.driver()
     expect_desk(driver, DESK)
     scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "rain.scr"))
-    desk = open_windows(session, driver, paths, windows=WINDOWS, cursor=(DESK.second[0] + 20, 740))
+    desk = open_windows(session, driver, paths, windows=WINDOWS, cursor=(DESK.second[0] + 20, 580))
 
     def desktop_without_stars():
         pixels = session.pixels()

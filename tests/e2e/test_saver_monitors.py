@@ -16,9 +16,11 @@ from two_monitors import DESKS, dark_share, expect_desk  # noqa: E402
 # pointer waits, and the moves the savers' rules tell apart: pyrelle ends beyond 4 pixels
 # (|dx| + |dy|), corvane beyond 3 pixels in a straight line.
 WINDOW_ON_SECOND = (100, 100, 700, 560)
-CURSOR = (500, 650)
-NUDGE = (502, 650)
-MOVE = (520, 650)
+# Under Xephyr's Xinerama the pointer stays within the primary screen's rows (it stopped at
+# y = 599 when sent to 650), so it waits high enough.
+CURSOR = (500, 580)
+NUDGE = (502, 580)
+MOVE = (520, 580)
 BLANKING_CLASS = "SaverMonitorBlanking"
 SAVERS = {
     # the full-screen window's class and caption

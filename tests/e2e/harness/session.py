@@ -117,7 +117,8 @@ class WineSession:
         with open(self.log_path("wine.log"), "ab") as log:
             if self.prefix_template and os.path.isdir(self.prefix_template):
                 wine_prefix.copy_prefix(self.prefix_template, self.prefix)
-                if not _template_matches(self.prefix_template, self.width, self.height):
+                # Without a virtual desktop its size does not matter.
+                if not self.monitors and not _template_matches(self.prefix_template, self.width, self.height):
                     settings = wine_prefix.registry_text(self.width, self.height)
                     wine_prefix.import_registry(self.prefix, settings, self.environment(),
                                                 self.workdir)
@@ -125,6 +126,9 @@ class WineSession:
                 wine_prefix.create_prefix(self.prefix, self.width, self.height,
                                           self.xserver.environment(), self.workdir, log)
         if self.monitors:
+            # Before any Wine process of the prefix runs: the server writes its own copy back.
+            if not (self.prefix_template and os.path.isdir(self.prefix_template)):
+                wine_prefix.wait_for_wineserver(self.environment(), timeout=120)
             wine_prefix.show_every_monitor(self.prefix)
 
     def close(self):
