@@ -127,7 +127,7 @@ runtime_libraries=(libxrandr2 libxi6 libxcursor1 libxinerama1 libxrender1 libxfi
                    libxxf86vm1 libgl1 libglx-mesa0 libgl1-mesa-dri)
 requested=("wine32:i386=$wine_version" "${runtime_libraries[@]/%/:i386}" "libz-mingw-w64"
            "qemu-user/bookworm-backports")
-plan=$(apt-get "${apt_private[@]}" -s install "${requested[@]}" | sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*\[\([a-z0-9]*\)\].*/\1 \2 \3/p')
+plan=$(apt-get "${apt_private[@]}" -s install "${requested[@]}" | sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*\[\([a-z0-9]\+\)\].*/\1 \2 \3/p')
 if ! grep -q '^qemu-user ' <<<"$plan"; then
   say "qemu-user is not in the archive's bookworm-backports" >&2
   exit 1
@@ -140,9 +140,13 @@ while read -r name version arch; do
   esac
 done <<<"$plan"
 
-bytes=$(apt-get "${apt_private[@]}" --print-uris download "${wanted[@]}" 2>/dev/null |
-        awk '{ s += $3 } END { print s + 0 }')
-say "${#wanted[@]} packages, $((bytes / 1000000)) MB to download into $debs_dir (already there: kept)"
+# What is not downloaded yet, in the archive's own sizes.
+bytes=0
+fetch=0
+while read -r _ file size _; do
+  if [ ! -f "$debs_dir/$file" ]; then bytes=$((bytes + size)); fetch=$((fetch + 1)); fi
+done < <(apt-get "${apt_private[@]}" --print-uris download "${wanted[@]}" 2>/dev/null)
+say "${#wanted[@]} packages; downloading $fetch of them, $((bytes / 1000000)) MB, into $debs_dir"
 (cd "$debs_dir" && apt-get "${apt_private[@]}" -qq download "${wanted[@]}")
 
 # Unpacked into a fresh folder that replaces the old root only when complete.

@@ -46,6 +46,13 @@ def use_build(build):
     _build_environment = {"WINEDLLPATH": os.path.join(sysroot, "usr", "lib", "i386-linux-gnu", "wine")}
 
 
+def emulation_slack():
+    """How many times longer than natively a 32-bit program takes for the same frames under
+    emulation (measured: rain's scene about three times as long), for the waits on
+    animations that need a number of frames; 1 for the 64-bit build."""
+    return 3 if BUILD == "win32" else 1
+
+
 def program_registry_view():
     """The `reg` option that reads the registry as the programs under test see it: a 32-bit
     program's HKLM\Software lands under WOW6432Node, which a 64-bit query does not show."""
