@@ -19,7 +19,10 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--width", type=int, default=1024)
     parser.add_argument("--height", type=int, default=768)
+    parser.add_argument("--build", choices=wine_prefix.BUILDS, default="win64",
+                        help="win32: the prefix also gets the 32-bit DLLs (syswow64)")
     options = parser.parse_args()
+    wine_prefix.use_build(options.build)
 
     started = time.monotonic()
     remove_abandoned_sessions()

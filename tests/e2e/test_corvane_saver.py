@@ -47,9 +47,12 @@ def view_windows(driver):
 def wait_for_flock(session, crop=None, minimum=150):
     """Waits for the flock to be drawn, and for it to move on: two different pictures with
     enough lit pixels, on a mostly black background."""
+    # Until its first frame the new window may still show what was behind it (the blue
+    # desktop counts as lit), which a slow, emulated program leaves on screen for a while:
+    # only a picture on black is the flock's.
     def drawn():
         pixels = session.pixels(crop)
-        return pixels if lit_pixels(pixels) >= minimum else None
+        return pixels if lit_pixels(pixels) >= minimum and black_share(pixels) > 0.5 else None
 
     first = wait_until(drawn, 60, "the flock to be drawn")
     wait_until(lambda: session.pixels(crop) != first, 20, "the flock to move")

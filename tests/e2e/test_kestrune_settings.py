@@ -28,7 +28,8 @@ def topmost_classes(app):
 
 
 def autostart_value(session):
-    result = subprocess.run([wine_prefix.WINE, "reg", "query", RUN_KEY, "/v", "MySoftware"],
+    result = subprocess.run([wine_prefix.WINE, "reg", "query", RUN_KEY, "/v", "MySoftware",
+                             *wine_prefix.program_registry_view()],
                             env=session.environment(), capture_output=True, timeout=60)
     for line in result.stdout.decode("utf-8", "replace").splitlines():
         if "MySoftware" in line and "REG_SZ" in line:

@@ -99,14 +99,18 @@ def test(session, paths):
                          "40,40,400,300", "440,40,800,300")
     named, front = (driver.find(f"Desktop Window {n}", timeout=30)["hwnd"] for n in (1, 2))
     # Under Wine the foreground can go back to the first window for a moment after the second
-    # shows; only once it stays on the second would a dialog owned by the foreground be told apart.
+    # shows, and with slow (emulated) programs it may stay there; a click on the second brings
+    # it forward as a user would. Only once it stays on the second would a dialog owned by
+    # the foreground be told apart.
     in_front = []
 
     def stays_in_front():
         in_front.append(driver.foreground() == front)
+        if not in_front[-1]:
+            driver.click(front)
         return in_front[-5:] == [True] * 5
 
-    wait_until(stays_in_front, 20, "the second window to stay in front")
+    wait_until(stays_in_front, 60, "the second window to stay in front")
     program, dialog, controls = open_dialog(session, driver, scr, f"/c:{named}")
     expect(not driver.describe(named)["enabled"] and driver.describe(front)["enabled"],
            "the dialog is not owned by the window given after c:")

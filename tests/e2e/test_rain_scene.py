@@ -11,6 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import wine_prefix  # noqa: E402
 from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
 from rain_desktop import WINDOWS, end_saver_and_windows, open_windows, reg_add  # noqa: E402
 
@@ -107,7 +108,8 @@ def test(session, paths):
         return (parts, lying) if all(shown.values()) else None
 
     try:
-        parts, lying = wait_until(whole_scene, 120, "snow on both windows, twigs and a burning candle", interval=1)
+        parts, lying = wait_until(whole_scene, 120 * wine_prefix.emulation_slack(),
+                                  "snow on both windows, twigs and a burning candle", interval=1)
     finally:
         print(f"first seen after (s): {first_seen}")
     session.screenshot("whole-scene")

@@ -7,11 +7,12 @@ import sys
 import time
 import traceback
 
+from . import wine_prefix
 from .session import WineSession
 
 
 class Paths:
-    """Where the win64 build put things."""
+    """Where the Windows build under test put things."""
 
     def __init__(self, bin_dir):
         self.bin_dir = os.path.abspath(bin_dir)
@@ -21,7 +22,7 @@ class Paths:
 
     def require(self, path):
         if not os.path.exists(path):
-            raise FileNotFoundError(f"{path} is missing: build the win64 preset first")
+            raise FileNotFoundError(f"{path} is missing: build the {wine_prefix.BUILD} preset first")
         return path
 
 
@@ -34,7 +35,9 @@ def run_e2e(test, width=1024, height=768, locale=None, monitors=None):
     """Runs test(session, paths) in a fresh session and exits with 0 (passed) or 1; `monitors`
     ([(width, height, left, top), ...]) gives the session several monitors instead of one screen."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--bin-dir", required=True, help="build folder of the win64 preset")
+    parser.add_argument("--bin-dir", required=True, help="build folder of the win64 or win32 preset")
+    parser.add_argument("--build", choices=wine_prefix.BUILDS, default="win64",
+                        help="which build --bin-dir holds: win32 runs under CPU emulation")
     parser.add_argument("--artifacts", required=True, help="folder for screenshots and logs")
     parser.add_argument("--prefix-template", help="Wine prefix made by make_prefix.py")
     parser.add_argument("--keep", action="store_true", help="keep the session's temporary folder")
@@ -47,6 +50,7 @@ def run_e2e(test, width=1024, height=768, locale=None, monitors=None):
     paths = Paths(options.bin_dir)
     started = time.monotonic()
     try:
+        wine_prefix.use_build(options.build)
         with WineSession(options.artifacts, options.prefix_template, width, height, locale,
                          keep_prefix=options.keep, monitors=monitors) as session:
             session.use_driver(paths.require(paths.driver))

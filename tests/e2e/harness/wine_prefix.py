@@ -13,6 +13,51 @@ import subprocess
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 
+# The 32-bit build runs under Debian's i386 Wine with every 32-bit process in the CPU
+# emulator, as scripts/install-win32-emulation.sh sets it up (its root is outside the
+# clone, so every clone on the machine shares it).
+EMULATION_ROOT = os.environ.get("KESTRUNE_WIN32_ROOT") or os.path.join(
+    os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "kestrune", "win32-emulation")
+BUILDS = ("win64", "win32")
+BUILD = "win64"
+_build_environment = {}
+
+
+def use_build(build):
+    """Chooses the Wine that runs the programs of `build` ("win64" or "win32").
+
+    For win32 the 64-bit loader runs from the emulation root: Wine looks for the 32-bit
+    loader beside the running one, and there it is, started through qemu-i386. The
+    64-bit processes (wineboot, explorer, reg) stay native."""
+    global WINE, BUILD, _build_environment
+    if build not in BUILDS:
+        raise ValueError(f"unknown build {build!r}")
+    BUILD = build
+    if build == "win64":
+        WINE, _build_environment = "/usr/lib/wine/wine64", {}
+        return
+    sysroot = os.path.join(EMULATION_ROOT, "i386")
+    loader = os.path.join(sysroot, "usr", "lib", "wine", "wine64")
+    if not os.path.exists(os.path.join(EMULATION_ROOT, "ready")) or not os.path.exists(loader):
+        raise FileNotFoundError(f"no 32-bit Wine in {EMULATION_ROOT}: run scripts/install-win32-emulation.sh")
+    WINE = loader
+    # The 64-bit side finds the i386 DLLs here, for the prefix's syswow64 and for
+    # 32-bit programs it starts.
+    _build_environment = {"WINEDLLPATH": os.path.join(sysroot, "usr", "lib", "i386-linux-gnu", "wine")}
+
+
+def emulation_slack():
+    """How many times longer than natively a 32-bit program takes for the same frames under
+    emulation (measured: rain's scene about three times as long), for the waits on
+    animations that need a number of frames; 1 for the 64-bit build."""
+    return 3 if BUILD == "win32" else 1
+
+
+def program_registry_view():
+    """The `reg` option that reads the registry as the programs under test see it: a 32-bit
+    program's HKLM\Software lands under WOW6432Node, which a 64-bit query does not show."""
+    return ["/reg:32"] if BUILD == "win32" else []
+
 WINE_FONTS = "/usr/share/wine/fonts"
 
 CJK_FONT_FACE = "WenQuanYi Micro Hei"
@@ -49,6 +94,7 @@ def base_environment(prefix):
         "WINEDEBUG": "-all",
         # No Mono or Gecko installer prompts, no desktop menu entries.
         "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+        **_build_environment,
     }
 
 
