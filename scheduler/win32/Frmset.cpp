@@ -94,6 +94,7 @@ void Frmset::LoadAndApply() {
   const AppliedSettings applied = LoadAndApplySettings(main_.Program(), main_.Seams());
   Fill(applied.form);
   main_.ApplySettings(applied);
+  if (applied.message) ShowMessage(hwnd(), *applied.message);
 }
 
 void Frmset::Open() {
@@ -106,6 +107,11 @@ void Frmset::Open() {
 void Frmset::Save() {
   const AppliedSettings applied = SaveSettings(ReadForm(), main_.Program(), main_.Seams());
   main_.ApplySettings(applied);
+  if (applied.message) {
+    // The box shows autostart as it really stands before the user reads why.
+    SetChecked(check2_, applied.form.autoStart == 1);
+    ShowMessage(hwnd(), *applied.message);
+  }
   ShowWindow(hwnd(), SW_HIDE);
 }
 
