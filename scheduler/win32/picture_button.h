@@ -76,6 +76,7 @@ class PictureButton {
   void PaintCentredText(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour,
                         COLORREF shadow) const;
   HFONT TextFont() const;
+  void MakeOwnFont(int height, int dpi);
   bool Inside(LPARAM lParam) const;
 
   HWND hwnd_ = nullptr;
