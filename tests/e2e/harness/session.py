@@ -66,13 +66,14 @@ class WineSession:
     """
 
     def __init__(self, artifacts, prefix_template=None, width=1024, height=768, locale=None,
-                 keep_prefix=False):
+                 keep_prefix=False, dpi=None):
         self.artifacts = os.path.abspath(artifacts)
         self.prefix_template = prefix_template
         self.width = width
         self.height = height
         self.locale = locale
         self.keep_prefix = keep_prefix
+        self.dpi = dpi
         self.workdir = None
         self.prefix = None
         self.xserver = None
@@ -115,6 +116,9 @@ class WineSession:
             else:
                 wine_prefix.create_prefix(self.prefix, self.width, self.height,
                                           self.xserver.environment(), self.workdir, log)
+            if self.dpi:
+                wine_prefix.import_registry(self.prefix, wine_prefix.dpi_registry_text(self.dpi),
+                                            self.environment(), self.workdir)
 
     def close(self):
         if self._driver:
