@@ -225,16 +225,17 @@ void Form::Relayout(int dpi, const RECT& suggested) {
     slot->font = MakeFont(slot->face, slot->points, slot->weight, dpi_);
   }
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
   for (const Placed& placed : placed_) {
     if (placed.font) SendMessageW(placed.control, WM_SETFONT, reinterpret_cast<WPARAM>(placed.font->font.get()), FALSE);
     const RECT pixels = PixelRect(placed.twips);
     // A drop-down list is as high as its dropped list; it sets its field's height itself.
+    // No copied bits: they hold text in the old font, and only the uncovered part would be painted anew.
     SetWindowPos(placed.control, nullptr, pixels.left, pixels.top, pixels.right - pixels.left,
-                 pixels.bottom - pixels.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                 pixels.bottom - pixels.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
   }
   OnDpiChanged();
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -256,7 +257,19 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DPICHANGED:
-      Relayout(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      // The rectangle is Windows' suggestion; a message without one (sent by another
+      // program) keeps the window's place and scales its size.
+      if (const int dpi = HIWORD(wParam); dpi > 0) {
+        RECT target{};
+        if (lParam) {
+          target = *reinterpret_cast<const RECT*>(lParam);
+        } else {
+          GetWindowRect(hwnd_, &target);
+          target.right = target.left + MulDiv(target.right - target.left, dpi, dpi_);
+          target.bottom = target.top + MulDiv(target.bottom - target.top, dpi, dpi_);
+        }
+        Relayout(dpi, target);
+      }
       return 0;
     case WM_ERASEBKGND: {
       RECT client;

@@ -310,14 +310,30 @@ const std::map<std::wstring, Handler>& Commands() {
            throw CommandError{"the broadcast was refused"};
        }},
       {L"tray-delete",
-       [](const Args& args, JsonWriter&) {
-         // Takes a program's notification-area icon away, as a shell that restarts loses it.
-         RequireArgs(args, 2, 2, "tray-delete HWND ICON_ID");
+       [](const Args& args, JsonWriter& json) {
+         // Takes a program's notification-area icon away, as a restarting shell loses it.
+         // Without ICON_ID the id is searched for: a program whose id is its icon's handle
+         // (which Wine does not hand out across processes) had it from the same handle table
+         // as its windows, shortly before them, so the search walks down from the window's.
+         RequireArgs(args, 1, 2, "tray-delete HWND [ICON_ID]");
          NOTIFYICONDATAW icon{};
          icon.cbSize = NOTIFYICONDATAW_V1_SIZE;
          icon.hWnd = ParseWindow(args[0]);
-         icon.uID = static_cast<UINT>(ParseNumber(args[1]));
-         if (!Shell_NotifyIconW(NIM_DELETE, &icon)) throw CommandError{"the shell has no such icon"};
+         if (args.size() == 2) {
+           icon.uID = static_cast<UINT>(ParseNumber(args[1]));
+           if (!Shell_NotifyIconW(NIM_DELETE, &icon)) throw CommandError{"the shell has no such icon"};
+         } else {
+           const UINT window = static_cast<UINT>(reinterpret_cast<UINT_PTR>(icon.hWnd)) & 0xFFFF;
+           bool found = false;
+           for (UINT generation = 0; generation < 16 && !found; ++generation) {
+             for (UINT index = window; index >= 0x20 && !found; index -= 2) {
+               icon.uID = (generation << 16) | index;
+               found = Shell_NotifyIconW(NIM_DELETE, &icon) != FALSE;
+             }
+           }
+           if (!found) throw CommandError{"no icon of this window found"};
+         }
+         json.Key("id").Number(static_cast<std::int64_t>(icon.uID));
        }},
       {L"dpi-changed",
        [](const Args& args, JsonWriter& json) {

@@ -185,9 +185,11 @@ class Driver:
         """Posts a message to every top-level window, as the shell does when it starts again."""
         self.request("broadcast", message, wparam, lparam)
 
-    def tray_delete(self, hwnd, icon_id):
-        """Takes a notification-area icon away, as a restarting shell loses it."""
-        self.request("tray-delete", hwnd, icon_id)
+    def tray_delete(self, hwnd, icon_id=None):
+        """Takes a notification-area icon away, as a restarting shell loses it; without an id
+        the driver searches for the window's icon. Returns the icon's id."""
+        fields = (hwnd,) if icon_id is None else (hwnd, icon_id)
+        return self.request("tray-delete", *fields)["id"]
 
     def dpi_changed(self, hwnd, dpi, rect):
         """Sends WM_DPICHANGED with the suggested window rectangle (left, top, right, bottom)."""
