@@ -129,7 +129,9 @@ AutoStartOutcome SetAutoStart(bool on, const ProgramLocation& program, Registry&
     RemoveAutoStart(registry, user);
     return AutoStartOutcome::MachineWide;
   }
-  if (registry.SetString(user, AutoStartKey, AutoStartValueName, command)) return AutoStartOutcome::ThisUser;
+  if (registry.SetString(user, AutoStartKey, AutoStartValueName, command) || HoldsCommand(registry, user, command)) {
+    return AutoStartOutcome::ThisUser;
+  }
   return AutoStartOutcome::NotWritten;
 }
 

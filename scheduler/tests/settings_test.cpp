@@ -159,6 +159,8 @@ TEST_F(Settings, AutoStartGoesMachineWideWhenAllowedAndElseToTheUser) {
        AutoStartOutcome::ThisUser, "\"D:\\old\\kestrune.exe\"", command},
       {"administrator, a user copy left over", {}, none, command, true, AutoStartOutcome::MachineWide, command, none},
       {"nothing writable", {machine, user}, none, none, true, AutoStartOutcome::NotWritten, none, none},
+      {"nothing writable, the user's value already there", {machine, user}, none, command, true,
+       AutoStartOutcome::ThisUser, none, command},
       {"standard user switches off", {machine}, none, command, false, AutoStartOutcome::Off, none, none},
       {"administrator switches off", {}, command, command, false, AutoStartOutcome::Off, none, none},
       {"standard user cannot remove the machine value", {machine}, command, command, false,
