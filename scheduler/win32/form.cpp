@@ -229,8 +229,9 @@ void Form::Relayout(int dpi, const RECT& suggested) {
   for (const Placed& placed : placed_) {
     if (placed.font) SendMessageW(placed.control, WM_SETFONT, reinterpret_cast<WPARAM>(placed.font->font.get()), FALSE);
     const RECT pixels = PixelRect(placed.twips);
-    // A drop-down list is as high as its dropped list; it sets its field's height itself.
-    // No copied bits: they hold text in the old font, and only the uncovered part would be painted anew.
+    // A drop-down list's rectangle includes its dropped list; its field takes the height
+    // its new font needs. No copied bits: they hold text in the old font, and only the
+    // uncovered part would be painted anew.
     SetWindowPos(placed.control, nullptr, pixels.left, pixels.top, pixels.right - pixels.left,
                  pixels.bottom - pixels.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
   }
