@@ -213,7 +213,9 @@ void Form::Track(HWND control, RECT twips, HFONT font) {
 void Form::AddPictureButton(PictureButton& button, int id, RECT twips, const std::wstring& pictureFolder,
                             const std::wstring& stem, const std::wstring& text) {
   button.Create(hwnd_, id, PixelRect(twips), pictureFolder, stem, text);
+  button.SetDpi(dpi_);
   Track(button.hwnd(), twips);
+  pictureButtons_.push_back(&button);
 }
 
 void Form::Relayout(int dpi, const RECT& suggested) {
@@ -226,6 +228,7 @@ void Form::Relayout(int dpi, const RECT& suggested) {
   }
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  for (PictureButton* button : pictureButtons_) button->SetDpi(dpi_);
   for (const Placed& placed : placed_) {
     if (placed.font) SendMessageW(placed.control, WM_SETFONT, reinterpret_cast<WPARAM>(placed.font->font.get()), FALSE);
     const RECT pixels = PixelRect(placed.twips);

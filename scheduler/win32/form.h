@@ -183,6 +183,7 @@ class Form {
   int dpi_ = DefaultDpi;
   std::vector<Frame> frames_;
   std::vector<Placed> placed_;
+  std::vector<PictureButton*> pictureButtons_;  // members of the derived form, alive as long
   // Each slot keeps its address for the ScaledFonts that point to it.
   std::vector<std::unique_ptr<ScaledFont::Slot>> fonts_;
   ScaledFont font_;

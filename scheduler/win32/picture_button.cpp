@@ -89,7 +89,8 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
     place.bottom = place.top + normal.size.cy;
   }
   const int height = place.bottom - place.top;
-  MakeOwnFont(height, WindowDpi(parent));
+  dpi_ = WindowDpi(parent);
+  MakeOwnFont(height, dpi_);
 
   CreateWindowExW(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE, place.left, place.top,
                   place.right - place.left, height, parent,
@@ -103,6 +104,16 @@ void PictureButton::MakeOwnFont(int height, int dpi) {
   ownFont_.reset(CreateFontW(-size, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, kTextFace));
+}
+
+void PictureButton::SetDpi(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  if (!hwnd_) return;
+  RECT client = {};
+  GetClientRect(hwnd_, &client);
+  MakeOwnFont(client.bottom, dpi_);
+  InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void PictureButton::SetState(PictureState state) {
@@ -182,7 +193,7 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE:
       // Resized when its window moves to a monitor of another DPI: the text follows.
-      MakeOwnFont(HIWORD(lParam), WindowDpi(hwnd_));
+      MakeOwnFont(HIWORD(lParam), dpi_);
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     case WM_SETFONT:
