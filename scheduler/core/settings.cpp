@@ -48,9 +48,21 @@ AppliedSettings AppliedFrom(SettingsForm form, const SettingsRecords& records,
   return applied;
 }
 
-void Apply(const GeneralSettings& general, const ProgramLocation& program, SettingsSeams seams) {
-  SetAutoStart(general.AutoStart != 0, program, seams.registry);
+// Returns how autostart really stands, to be shown and stored instead of the wish.
+AutoStartShown Apply(const GeneralSettings& general, const ProgramLocation& program, SettingsSeams seams) {
+  const AutoStartOutcome outcome = SetAutoStart(general.AutoStart != 0, program, seams.registry);
   SetTopMost(general.TopMost, seams.windows);
+  return ShowAutoStart(outcome, general.AutoStart);
+}
+
+bool HoldsCommand(Registry& registry, RegistryRoot root, const std::string& command) {
+  return registry.GetString(root, AutoStartKey, AutoStartValueName) == command;
+}
+
+// Deleted, or never there (a standard user may not even open the machine's key to delete).
+bool RemoveAutoStart(Registry& registry, RegistryRoot root) {
+  return registry.DeleteValue(root, AutoStartKey, AutoStartValueName) ||
+         !registry.GetString(root, AutoStartKey, AutoStartValueName).has_value();
 }
 
 // The lists of the window as they are filled at every load.
@@ -102,12 +114,39 @@ std::string AutoStartCommand(const ProgramLocation& program) {
   return "\"" + path + program.exeName + ".exe\"";
 }
 
-void SetAutoStart(bool on, const ProgramLocation& program, Registry& registry) {
-  if (on) {
-    registry.SetString(RegistryRoot::LocalMachine, AutoStartKey, AutoStartValueName, AutoStartCommand(program));
-  } else {
-    registry.DeleteValue(RegistryRoot::LocalMachine, AutoStartKey, AutoStartValueName);
+AutoStartOutcome SetAutoStart(bool on, const ProgramLocation& program, Registry& registry) {
+  constexpr RegistryRoot machine = RegistryRoot::LocalMachine;
+  constexpr RegistryRoot user = RegistryRoot::CurrentUser;
+  if (!on) {
+    const bool machineGone = RemoveAutoStart(registry, machine);
+    const bool userGone = RemoveAutoStart(registry, user);
+    return machineGone && userGone ? AutoStartOutcome::Off : AutoStartOutcome::NotRemoved;
   }
+  const std::string command = AutoStartCommand(program);
+  if (registry.SetString(machine, AutoStartKey, AutoStartValueName, command) ||
+      HoldsCommand(registry, machine, command)) {
+    // A copy left from a time without administrator rights would start a second instance.
+    RemoveAutoStart(registry, user);
+    return AutoStartOutcome::MachineWide;
+  }
+  if (registry.SetString(user, AutoStartKey, AutoStartValueName, command) || HoldsCommand(registry, user, command)) {
+    return AutoStartOutcome::ThisUser;
+  }
+  return AutoStartOutcome::NotWritten;
+}
+
+AutoStartShown ShowAutoStart(AutoStartOutcome outcome, std::int16_t asked) {
+  switch (outcome) {
+    case AutoStartOutcome::NotWritten:
+      return {0, MessageBoxContent{std::string(AutoStartNotWrittenText), "错误", MessageIcon::Error}};
+    case AutoStartOutcome::NotRemoved:
+      return {1, MessageBoxContent{std::string(AutoStartNotRemovedText), "错误", MessageIcon::Error}};
+    case AutoStartOutcome::MachineWide:
+    case AutoStartOutcome::ThisUser:
+    case AutoStartOutcome::Off:
+      break;
+  }
+  return {asked, std::nullopt};
 }
 
 void SetTopMost(std::int16_t value, WindowOrder& windows) {
@@ -139,8 +178,8 @@ AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSea
 
   form.closeToTray = records.general.CloseToTray;
   form.topMost = records.general.TopMost;
-  form.autoStart = records.general.AutoStart;
-  Apply(records.general, program, seams);
+  const AutoStartShown autoStart = Apply(records.general, program, seams);
+  form.autoStart = autoStart.checked;
 
   form.saverEnabled = records.saverRule.Enabled;
   if (const int index = IndexOf(form.saverNames, records.saverRule.Name); index >= 0) form.saverIndex = index;
@@ -150,19 +189,27 @@ AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSea
   form.actionMinutes = std::to_string(records.actionRule.Minutes);
   if (const int index = IndexOf(form.actionNames, records.actionRule.Name); index >= 0) form.actionIndex = index;
 
-  return AppliedFrom(std::move(form), records, program.folder);
+  AppliedSettings applied = AppliedFrom(std::move(form), records, program.folder);
+  applied.message = autoStart.message;
+  return applied;
 }
 
 AppliedSettings SaveSettings(const SettingsForm& form, const ProgramLocation& program, SettingsSeams seams) {
   SettingsRecords records;
   records.general = GeneralSettings{form.topMost, form.autoStart, form.closeToTray};
-  Apply(records.general, program, seams);
+  const AutoStartShown autoStart = Apply(records.general, program, seams);
+  // The file keeps what is in effect, so it never claims an autostart that is not there.
+  records.general.AutoStart = autoStart.checked;
+  SettingsForm shown = form;
+  shown.autoStart = autoStart.checked;
   records.saverRule = IdleRule{form.saverEnabled, MinutesFromText(form.saverMinutes), form.SaverName()};
   records.actionRule = IdleRule{form.actionEnabled, MinutesFromText(form.actionMinutes), form.ActionName()};
 
   GbkCodec codec;
   ReplaceFileContents(SettingsFilePath(program.folder), SerializeSettingsFile(records, codec));
-  return AppliedFrom(form, records, program.folder);
+  AppliedSettings applied = AppliedFrom(std::move(shown), records, program.folder);
+  applied.message = autoStart.message;
+  return applied;
 }
 
 }  // namespace kestrune

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scheduler/core/message.h"
 #include "scheduler/core/settings_file.h"
 #include "scheduler/core/task_record.h"
 
@@ -19,9 +20,13 @@ enum class RegistryRoot { LocalMachine, CurrentUser };
 class Registry {
  public:
   virtual ~Registry() = default;
-  // Creates the key when needed. Failures (no rights) are ignored by every caller.
-  virtual void SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) = 0;
-  virtual void DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) = 0;
+  // Creates the key when needed; false when the write is refused (e.g. a standard user
+  // under HKEY_LOCAL_MACHINE).
+  virtual bool SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) = 0;
+  // True when the value is gone afterwards, also when there was none to delete.
+  virtual bool DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) = 0;
+  // nullopt when the key or the value is missing or is not a string.
+  virtual std::optional<std::string> GetString(RegistryRoot root, std::string_view key, std::string_view name) = 0;
 };
 
 inline constexpr std::string_view AutoStartKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -85,7 +90,30 @@ ShellOpenRequest SaverOpenRequest(const std::filesystem::path& saverFile);
 // The autostart command: the program's full path, quoted so that a folder with blanks
 // cannot be read as a different program.
 std::string AutoStartCommand(const ProgramLocation& program);
-void SetAutoStart(bool on, const ProgramLocation& program, Registry& registry);
+
+// Where autostart stands after SetAutoStart.
+enum class AutoStartOutcome {
+  MachineWide,  // the value under HKEY_LOCAL_MACHINE, for every user
+  ThisUser,     // refused there: the same value under HKEY_CURRENT_USER, for this user only
+  Off,          // the value is in neither place
+  NotWritten,   // asked for, but neither place could be written: autostart is off
+  NotRemoved,   // asked off, but a value that could not be deleted still starts the program
+};
+
+// Machine-wide when allowed, else for this user; off removes the value from both places.
+// A value an administrator put under HKEY_LOCAL_MACHINE with this very command counts as
+// machine-wide, and no copy is made for the user (the program would start twice).
+AutoStartOutcome SetAutoStart(bool on, const ProgramLocation& program, Registry& registry);
+
+// What the settings window shows: the box as autostart really stands, and a message box
+// when that differs from what was asked.
+struct AutoStartShown {
+  std::int16_t checked;
+  std::optional<MessageBoxContent> message;
+};
+AutoStartShown ShowAutoStart(AutoStartOutcome outcome, std::int16_t asked);
+inline constexpr std::string_view AutoStartNotWrittenText = "无法设置开机自动运行：没有写入注册表的权限！";
+inline constexpr std::string_view AutoStartNotRemovedText = "无法取消开机自动运行：没有修改注册表的权限！";
 // 1: every scheduler window on top; 0: none; any other value: nothing.
 void SetTopMost(std::int16_t value, WindowOrder& windows);
 
@@ -121,6 +149,8 @@ struct IdleConfig {
 
 struct AppliedSettings {
   SettingsForm form;
+  // Autostart could not be set as the file or the window asked: the user is told so.
+  std::optional<MessageBoxContent> message;
   std::int16_t closeToTray = 0;
   IdleConfig idle;
   bool startIdleWatch = false;  // switch the watch on (nothing switches it off)

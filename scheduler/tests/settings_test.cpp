@@ -45,6 +45,7 @@ TEST_F(Settings, ListsTheSaverFiles) {
 
 TEST_F(Settings, FirstLoadCreatesAnEmptyFileAndSwitchesEverythingOff) {
   EXPECT_CALL(registry_, DeleteValue(RegistryRoot::LocalMachine, AutoStartKey, "MySoftware"));
+  EXPECT_CALL(registry_, DeleteValue(RegistryRoot::CurrentUser, AutoStartKey, "MySoftware"));
   EXPECT_CALL(registry_, SetString).Times(0);
   EXPECT_CALL(windows_, SetTopMost(_, false)).Times(4);
   const AppliedSettings applied = LoadAndApplySettings(program_, Seams());
@@ -135,6 +136,100 @@ TEST_F(Settings, AutoStartCommandIsTheQuotedProgramPath) {
   EXPECT_EQ(AutoStartCommand({"C:\\Program Files\\Kestrune", "kestrune"}),
             "\"C:\\Program Files\\Kestrune\\kestrune.exe\"");
   EXPECT_EQ(AutoStartCommand({"C:\\", "kestrune"}), "\"C:\\kestrune.exe\"");
+}
+
+TEST_F(Settings, AutoStartGoesMachineWideWhenAllowedAndElseToTheUser) {
+  constexpr auto machine = RegistryRoot::LocalMachine;
+  constexpr auto user = RegistryRoot::CurrentUser;
+  const std::string command = AutoStartCommand(program_);
+  const std::optional<std::string> none;
+  const struct {
+    const char* what;
+    std::vector<RegistryRoot> refused;
+    std::optional<std::string> machineBefore, userBefore;
+    bool on;
+    AutoStartOutcome outcome;
+    std::optional<std::string> machineAfter, userAfter;
+  } cases[] = {
+      {"administrator", {}, none, none, true, AutoStartOutcome::MachineWide, command, none},
+      {"standard user", {machine}, none, none, true, AutoStartOutcome::ThisUser, none, command},
+      {"standard user, set by an administrator", {machine}, command, none, true, AutoStartOutcome::MachineWide,
+       command, none},
+      {"standard user, a stale machine value", {machine}, "\"D:\\old\\kestrune.exe\"", none, true,
+       AutoStartOutcome::ThisUser, "\"D:\\old\\kestrune.exe\"", command},
+      {"administrator, a user copy left over", {}, none, command, true, AutoStartOutcome::MachineWide, command, none},
+      {"nothing writable", {machine, user}, none, none, true, AutoStartOutcome::NotWritten, none, none},
+      {"nothing writable, the user's value already there", {machine, user}, none, command, true,
+       AutoStartOutcome::ThisUser, none, command},
+      {"standard user switches off", {machine}, none, command, false, AutoStartOutcome::Off, none, none},
+      {"administrator switches off", {}, command, command, false, AutoStartOutcome::Off, none, none},
+      {"standard user cannot remove the machine value", {machine}, command, command, false,
+       AutoStartOutcome::NotRemoved, command, none},
+      {"off with nothing writable and nothing set", {machine, user}, none, none, false, AutoStartOutcome::Off, none,
+       none},
+  };
+  for (const auto& c : cases) {
+    testing::MemoryRegistry registry;
+    if (c.machineBefore) registry.Preset(machine, AutoStartKey, AutoStartValueName, *c.machineBefore);
+    if (c.userBefore) registry.Preset(user, AutoStartKey, AutoStartValueName, *c.userBefore);
+    for (RegistryRoot root : c.refused) registry.Refuse(root);
+    EXPECT_EQ(SetAutoStart(c.on, program_, registry), c.outcome) << c.what;
+    EXPECT_EQ(registry.GetString(machine, AutoStartKey, AutoStartValueName), c.machineAfter) << c.what;
+    EXPECT_EQ(registry.GetString(user, AutoStartKey, AutoStartValueName), c.userAfter) << c.what;
+  }
+}
+
+TEST_F(Settings, AStandardUserSavesAutostartForHimself) {
+  testing::MemoryRegistry registry;
+  registry.Refuse(RegistryRoot::LocalMachine);
+  SettingsForm form = LoadAndApplySettings(program_, {registry, windows_}).form;
+  form.autoStart = 1;
+  const AppliedSettings saved = SaveSettings(form, program_, {registry, windows_});
+  EXPECT_EQ(saved.message, std::nullopt);
+  EXPECT_EQ(saved.form.autoStart, 1);
+  EXPECT_EQ(registry.GetString(RegistryRoot::CurrentUser, AutoStartKey, AutoStartValueName),
+            AutoStartCommand(program_));
+
+  const AppliedSettings loaded = LoadAndApplySettings(program_, {registry, windows_});
+  EXPECT_EQ(loaded.message, std::nullopt);
+  EXPECT_EQ(loaded.form.autoStart, 1);
+}
+
+TEST_F(Settings, AnAutostartThatCannotBeWrittenIsToldAndShownOff) {
+  testing::MemoryRegistry registry;
+  registry.Refuse(RegistryRoot::LocalMachine);
+  registry.Refuse(RegistryRoot::CurrentUser);
+  SettingsForm form = LoadAndApplySettings(program_, {registry, windows_}).form;
+  form.autoStart = 1;
+  form.topMost = 1;
+  const AppliedSettings saved = SaveSettings(form, program_, {registry, windows_});
+  const MessageBoxContent told{std::string(AutoStartNotWrittenText), "错误", MessageIcon::Error};
+  EXPECT_EQ(saved.message, told);
+  EXPECT_EQ(saved.form.autoStart, 0);
+  EXPECT_EQ(saved.form.topMost, 1) << "the other switches are saved as chosen";
+
+  GbkCodec codec;
+  const SettingsRecords stored =
+      ParseSettingsFile(ReadFileBytes(SettingsFilePath(program_.folder)).value_or(std::vector<std::uint8_t>{}), codec);
+  EXPECT_EQ(stored.general.AutoStart, 0) << "the file does not claim an autostart that is not there";
+  EXPECT_EQ(stored.general.TopMost, 1);
+
+  // A file that asks for autostart (written while it was allowed) is told about at load too.
+  SettingsRecords records = stored;
+  records.general.AutoStart = 1;
+  ASSERT_TRUE(ReplaceFileContents(SettingsFilePath(program_.folder), SerializeSettingsFile(records, codec)));
+  const AppliedSettings loaded = LoadAndApplySettings(program_, {registry, windows_});
+  EXPECT_EQ(loaded.message, told);
+  EXPECT_EQ(loaded.form.autoStart, 0);
+}
+
+TEST_F(Settings, AnAutostartThatCannotBeRemovedIsToldAndShownOn) {
+  testing::MemoryRegistry registry;
+  registry.Preset(RegistryRoot::LocalMachine, AutoStartKey, AutoStartValueName, AutoStartCommand(program_));
+  registry.Refuse(RegistryRoot::LocalMachine);
+  const AppliedSettings loaded = LoadAndApplySettings(program_, {registry, windows_});
+  EXPECT_EQ(loaded.message, (MessageBoxContent{std::string(AutoStartNotRemovedText), "错误", MessageIcon::Error}));
+  EXPECT_EQ(loaded.form.autoStart, 1);
 }
 
 TEST_F(Settings, SaversOpenThroughTheShell) {

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "scheduler/core/power_actions.h"
 #include "scheduler/core/scheduler_effects.h"
@@ -41,11 +45,54 @@ class MockPower : public PowerApi {
   MOCK_METHOD(void, SetSuspendState, (bool hibernate, bool forceCritical, bool disableWakeEvent), (override));
 };
 
+// Every write and deletion succeeds unless a test says otherwise.
 class MockRegistry : public Registry {
  public:
-  MOCK_METHOD(void, SetString, (RegistryRoot root, std::string_view key, std::string_view name, std::string_view value),
+  MockRegistry() {
+    ON_CALL(*this, SetString).WillByDefault(::testing::Return(true));
+    ON_CALL(*this, DeleteValue).WillByDefault(::testing::Return(true));
+  }
+  MOCK_METHOD(bool, SetString, (RegistryRoot root, std::string_view key, std::string_view name, std::string_view value),
               (override));
-  MOCK_METHOD(void, DeleteValue, (RegistryRoot root, std::string_view key, std::string_view name), (override));
+  MOCK_METHOD(bool, DeleteValue, (RegistryRoot root, std::string_view key, std::string_view name), (override));
+  MOCK_METHOD(std::optional<std::string>, GetString, (RegistryRoot root, std::string_view key, std::string_view name),
+              (override));
+};
+
+// Values in memory; a refused root keeps its values but takes no write or deletion, as
+// HKEY_LOCAL_MACHINE does for a standard user.
+class MemoryRegistry : public Registry {
+ public:
+  void Refuse(RegistryRoot root) { refused_.insert(root); }
+
+  bool SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) override {
+    if (refused_.count(root)) return false;
+    values_[Where(root, key, name)] = std::string(value);
+    return true;
+  }
+  bool DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) override {
+    if (refused_.count(root)) return false;
+    values_.erase(Where(root, key, name));
+    return true;
+  }
+  std::optional<std::string> GetString(RegistryRoot root, std::string_view key, std::string_view name) override {
+    const auto found = values_.find(Where(root, key, name));
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  // Set behind the refusal's back, as an administrator did earlier.
+  void Preset(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) {
+    values_[Where(root, key, name)] = std::string(value);
+  }
+
+ private:
+  using Location = std::tuple<RegistryRoot, std::string, std::string>;
+  static Location Where(RegistryRoot root, std::string_view key, std::string_view name) {
+    return {root, std::string(key), std::string(name)};
+  }
+  std::set<RegistryRoot> refused_;
+  std::map<Location, std::string> values_;
 };
 
 class MockWindowOrder : public WindowOrder {

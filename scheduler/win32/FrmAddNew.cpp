@@ -26,7 +26,7 @@ bool FrmAddNew::Create(HWND owner) {
   SetBackground(kBackground);
   if (!CreateForm(ClassName, Caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 7200, 6600))
     return false;
-  boldFont_ = MakeFont(SongTi, 9, FontWeight::Bold);
+  boldFont_ = AddFont(SongTi, 9, FontWeight::Bold);
   const std::wstring pictures = main_.PictureFolder();
   // Creation order is the tab order, and the calendar must come last to lie on top.
   CreateRangeControls(pictures);
@@ -56,7 +56,7 @@ void FrmAddNew::CreateRangeControls(const std::wstring& pictures) {
     dateLabels_[i] = AddLabel(fromTo[i], TwipsRect(kDateFieldLeft[i] - 300, top + 30, 300, 240));
     dates_[i] = AddEdit(TwipsRect(kDateFieldLeft[i], top, 1500, 300), IdAddDateFrom + static_cast<int>(i), 10);
     HookEdit(dates_[i], *this);
-    image3_[i].Create(hwnd(), IdAddPickFrom + static_cast<int>(i), PixelRect(TwipsRect(kDateFieldLeft[i] + 1530, top - 15, 720, 330)),
+    AddPictureButton(image3_[i], IdAddPickFrom + static_cast<int>(i), TwipsRect(kDateFieldLeft[i] + 1530, top - 15, 720, 330),
                       pictures, L"选择", L"选择");
     ClipSiblings(image3_[i].hwnd());
   }
@@ -80,8 +80,8 @@ void FrmAddNew::CreateTimeAndActionControls(const std::wstring& pictures) {
   for (std::string_view name : ActionNames) actions.push_back(Wide(name));
   FillComboBox(combo1_, actions, 3);  // "关机"
 
-  image1_.Create(hwnd(), IdAddAdd, PixelRect(TwipsRect(1650, 4620, 1200, 450)), pictures, L"增加", L"增加");
-  image2_.Create(hwnd(), IdAddClose, PixelRect(TwipsRect(3300, 4620, 1200, 450)), pictures, L"关闭", L"关闭");
+  AddPictureButton(image1_, IdAddAdd, TwipsRect(1650, 4620, 1200, 450), pictures, L"增加", L"增加");
+  AddPictureButton(image2_, IdAddClose, TwipsRect(3300, 4620, 1200, 450), pictures, L"关闭", L"关闭");
 }
 
 // MV, the month calendar the pick buttons open, sized to show one month.
@@ -89,13 +89,22 @@ void FrmAddNew::CreateCalendar() {
   calendar_ = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdAddCalendar)), GetModuleHandleW(nullptr),
                               nullptr);
+  FitCalendar();
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  MonthCal_SetCurSel(calendar_, &today);
+}
+
+void FrmAddNew::FitCalendar() {
   RECT needed{};
   MonthCal_GetMinReqRect(calendar_, &needed);
   SetWindowPos(calendar_, nullptr, 0, 0, needed.right - needed.left, needed.bottom - needed.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SYSTEMTIME today;
-  GetLocalTime(&today);
-  MonthCal_SetCurSel(calendar_, &today);
+}
+
+void FrmAddNew::OnDpiChanged() {
+  FitCalendar();
+  if (IsWindowVisible(calendar_)) ShowCalendar(calendarField_);  // at its field's new place
 }
 
 void FrmAddNew::Open() {

@@ -30,11 +30,13 @@ class FrmAddNew : public Form, public EditHooks {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDpiChanged() override;
 
  private:
   void CreateRangeControls(const std::wstring& pictures);
   void CreateTimeAndActionControls(const std::wstring& pictures);
   void CreateCalendar();
+  void FitCalendar();
   void OnCommand(int id, int code, HWND control);
   void SetMode(AddMode mode);
   void OnDateChange(HWND edit);
@@ -64,7 +66,7 @@ class FrmAddNew : public Form, public EditHooks {
   PictureButton image1_;                // 增加
   PictureButton image2_;                // 关闭
   std::array<PictureButton, 2> image3_;  // 选择
-  Font boldFont_;
+  ScaledFont boldFont_;
 };
 
 }  // namespace kestrune::win32

@@ -82,6 +82,7 @@ bool FrmMain::Create(HWND owner, HICON icon) {
   list_.Show(table_);
   tray_ = std::make_unique<TrayIcon>(hwnd(), icon_);
   WindowStyle();
+  taskbarCreated_ = ListenForTaskbarCreated(hwnd());
 
   frmWaring_.Create(hwnd(), PictureFolder());
   frmAddNew_.Create(hwnd());
@@ -91,9 +92,9 @@ bool FrmMain::Create(HWND owner, HICON icon) {
 }
 
 void FrmMain::CreateControls() {
-  boldFont_ = MakeFont(SongTi, 9, FontWeight::Bold);
-  fieldFont_ = MakeFont(SongTi, 12, FontWeight::Bold);
-  titleFont_ = MakeFont(SongTi, 14, FontWeight::Bold);
+  boldFont_ = AddFont(SongTi, 9, FontWeight::Bold);
+  fieldFont_ = AddFont(SongTi, 12, FontWeight::Bold);
+  titleFont_ = AddFont(SongTi, 14, FontWeight::Bold);
   fieldBrush_ = Brush(CreateSolidBrush(RGB(0, 0, 0)));
 
   // The task list
@@ -101,7 +102,9 @@ void FrmMain::CreateControls() {
            TwipsRect(120, 630, 9060, 240));
   // Wide enough for the six columns and a vertical scroll bar, so a long list needs no
   // horizontal one.
-  list_.Create(hwnd(), IdMainTable, PixelRect(TwipsRect(120, 900, 9120, 3600)), FormFont());
+  const RECT listTwips = TwipsRect(120, 900, 9120, 3600);
+  list_.Create(hwnd(), IdMainTable, PixelRect(listTwips), FormFont(), Dpi());
+  Track(list_.hwnd(), listTwips, FormFont());
   HookMouseMove(list_.hwnd(), ResetTableButtons, this);
   check1_ = AddCheckBox(L"强制执行", TwipsRect(3720, 4680, 1140, 300), IdMainForceTasks);
   AddLabel(L"（强制：不等其他程序响应，直接执行计划任务）", TwipsRect(4860, 4710, 4320, 240));
@@ -137,7 +140,7 @@ void FrmMain::CreateControls() {
 
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const ButtonPlace& place = kButtons[i];
-    buttons_[i].Create(hwnd(), place.id, PixelRect(place.twips), PictureFolder(), place.stem, place.stem);
+    AddPictureButton(buttons_[i], place.id, place.twips, PictureFolder(), place.stem, place.stem);
   }
   buttons_[0].SetOverlayText(Wide(CountdownStartText));  // Label5
 
@@ -174,7 +177,12 @@ ActionEnd FrmMain::RunAction(std::string_view actionName, bool force) {
   return kestrune::RunAction(actionName, force, seams_.power, [this] { SaveTasks(); });
 }
 
-void FrmMain::StartSaver(const std::filesystem::path& saverFile) { seams_.shell.Open(SaverOpenRequest(saverFile)); }
+void FrmMain::StartSaver(const std::filesystem::path& saverFile) {
+  // Started at idle time by a program in the background, the saver would otherwise be
+  // kept from the foreground, and the keys meant to close it would go to another window.
+  AllowSetForegroundWindow(ASFW_ANY);
+  seams_.shell.Open(SaverOpenRequest(saverFile));
+}
 
 void FrmMain::SetTopMost(SchedulerWindow window, bool topMost) {
   HWND target = nullptr;
@@ -282,6 +290,11 @@ void FrmMain::HideTimeFieldFrame() {
   if (!shape1Visible_) return;
   shape1Visible_ = false;
   InvalidateRect(hwnd(), &shape1_, TRUE);
+}
+
+void FrmMain::OnDpiChanged() {
+  list_.SetColumnWidths(Dpi());
+  HideTimeFieldFrame();  // in the old DPI's pixels; the next mouse move shows it again
 }
 
 void FrmMain::OnPaint() {
@@ -435,6 +448,11 @@ HBRUSH FrmMain::CountdownFieldColours(HDC dc, HWND control) const {
 }
 
 LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+    // The shell restarted and forgot its icons; without this one a hidden window is lost.
+    WindowStyle();
+    return 0;
+  }
   switch (message) {
     case WM_PAINT:
       OnPaint();

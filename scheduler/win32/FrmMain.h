@@ -63,6 +63,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDpiChanged() override;
 
  private:
   void CreateControls();
@@ -97,6 +98,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   TaskTable table_;
   TaskListView list_;
   std::unique_ptr<TrayIcon> tray_;
+  UINT taskbarCreated_ = 0;  // the shell's "TaskbarCreated", sent when it starts again
   HMENU trayMenu_ = nullptr;  // M0
   IdleWatch idle_;
   std::int16_t closeToTray_ = 0;
@@ -121,9 +123,9 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
 
   // Image1 .. Image11
   std::array<PictureButton, 11> buttons_;
-  Font boldFont_;
-  Font fieldFont_;
-  Font titleFont_;
+  ScaledFont boldFont_;
+  ScaledFont fieldFont_;
+  ScaledFont titleFont_;
   Brush fieldBrush_;
 
   FrmWaring frmWaring_;

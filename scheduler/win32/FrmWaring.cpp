@@ -17,8 +17,8 @@ bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder) {
   SetBackground(kBackground);
   if (!CreateForm(ClassName, Caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 6750, 3735))
     return false;
-  bigFont_ = MakeFont(KaiTi, 26.25, FontWeight::Bold);
-  noteFont_ = MakeFont(SongTi, 10.5);
+  bigFont_ = AddFont(KaiTi, 26.25, FontWeight::Bold);
+  noteFont_ = AddFont(SongTi, 10.5);
 
   AddLabel(L"计划任务即将执行：", TwipsRect(360, 540, 6000, 300), SS_LEFT, noteFont_.get());
   label2_ = AddLabel(L"关机", TwipsRect(360, 960, 2100, 700), SS_CENTER, bigFont_.get(), IdWarningAction);
@@ -26,7 +26,7 @@ bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder) {
   label1_ = AddLabel(L"60", TwipsRect(3700, 960, 1400, 700), SS_CENTER, bigFont_.get(), IdWarningCount);
   AddLabel(L"秒", TwipsRect(5160, 1200, 500, 300), SS_LEFT, noteFont_.get());
   AddLabel(L"关闭此提示不会取消任务，时间一到即执行。", TwipsRect(360, 1860, 6000, 300), SS_LEFT);
-  image1_.Create(hwnd(), IdWarningDismiss, PixelRect(TwipsRect(2370, 2340, 1920, 600)), pictureFolder, L"我知道了", L"我知道了");
+  AddPictureButton(image1_, IdWarningDismiss, TwipsRect(2370, 2340, 1920, 600), pictureFolder, L"我知道了", L"我知道了");
   return true;
 }
 

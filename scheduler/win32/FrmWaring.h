@@ -40,8 +40,8 @@ class FrmWaring : public Form, public WarningWindow {
   HWND label1_ = nullptr;  // seconds left
   HWND label2_ = nullptr;  // action name
   bool frameVisible_ = true;
-  Font bigFont_;
-  Font noteFont_;
+  ScaledFont bigFont_;
+  ScaledFont noteFont_;
   PictureButton image1_;
 };
 

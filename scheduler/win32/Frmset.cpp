@@ -23,7 +23,7 @@ bool Frmset::Create(HWND owner) {
   SetBackground(kBackground);
   if (!CreateForm(ClassName, Caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 6600, 5400))
     return false;
-  boldFont_ = MakeFont(SongTi, 9, FontWeight::Bold);
+  boldFont_ = AddFont(SongTi, 9, FontWeight::Bold);
   const std::wstring pictures = main_.PictureFolder();
 
   check1_ = AddCheckBox(L"窗口总在最前面（本程序的窗口显示在其他窗口之上）", TwipsRect(450, 720, 5900, 270), IdSetTopMost);
@@ -35,7 +35,7 @@ bool Frmset::Create(HWND owner) {
   text1_ = AddEdit(TwipsRect(1260, 2310, 600, 300), IdSetSaverMinutes, 0, ES_RIGHT);
   AddLabel(L"分钟后启动屏幕保护", TwipsRect(1920, 2340, 2000, 240));
   combo1_ = AddDropDownList(TwipsRect(1260, 2700, 2400, 300), IdSetSaverName);
-  image1_.Create(hwnd(), IdSetPreview, PixelRect(TwipsRect(3780, 2685, 900, 360)), pictures, L"预览", L"预览");
+  AddPictureButton(image1_, IdSetPreview, TwipsRect(3780, 2685, 900, 360), pictures, L"预览", L"预览");
 
   check4_ = AddCheckBox(L"空闲", TwipsRect(450, 3240, 780, 270), IdSetActionOn);
   text2_ = AddEdit(TwipsRect(1260, 3210, 600, 300), IdSetActionMinutes, 0, ES_RIGHT);
@@ -46,8 +46,8 @@ bool Frmset::Create(HWND owner) {
   SetWindowTextW(text1_, L"10");
   SetWindowTextW(text2_, L"30");
 
-  image2_.Create(hwnd(), IdSetSave, PixelRect(TwipsRect(1500, 3900, 1200, 450)), pictures, L"保存", L"保存");
-  image3_.Create(hwnd(), IdSetCancel, PixelRect(TwipsRect(3300, 3900, 1200, 450)), pictures, L"取消", L"取消");
+  AddPictureButton(image2_, IdSetSave, TwipsRect(1500, 3900, 1200, 450), pictures, L"保存", L"保存");
+  AddPictureButton(image3_, IdSetCancel, TwipsRect(3300, 3900, 1200, 450), pictures, L"取消", L"取消");
   UpdateEnabled();
   return true;
 }
@@ -94,6 +94,7 @@ void Frmset::LoadAndApply() {
   const AppliedSettings applied = LoadAndApplySettings(main_.Program(), main_.Seams());
   Fill(applied.form);
   main_.ApplySettings(applied);
+  if (applied.message) ShowMessage(hwnd(), *applied.message);
 }
 
 void Frmset::Open() {
@@ -106,6 +107,11 @@ void Frmset::Open() {
 void Frmset::Save() {
   const AppliedSettings applied = SaveSettings(ReadForm(), main_.Program(), main_.Seams());
   main_.ApplySettings(applied);
+  if (applied.message) {
+    // The box shows autostart as it really stands before the user reads why.
+    SetChecked(check2_, applied.form.autoStart == 1);
+    ShowMessage(hwnd(), *applied.message);
+  }
   ShowWindow(hwnd(), SW_HIDE);
 }
 

@@ -47,7 +47,7 @@ class Frmset : public Form, public EditHooks {
   PictureButton image1_;  // 预览
   PictureButton image2_;  // 保存
   PictureButton image3_;  // 取消
-  Font boldFont_;
+  ScaledFont boldFont_;
 };
 
 }  // namespace kestrune::win32

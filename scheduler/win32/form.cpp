@@ -7,12 +7,6 @@
 namespace kestrune::win32 {
 namespace {
 
-int ScreenDpi() {
-  const savers::gdi::WindowDC screen(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
-  return dpi > 0 ? dpi : 96;
-}
-
 constexpr COLORREF kTitleBandColour = RGB(34, 68, 122);
 constexpr int kTitleBandTwips = 540;
 
@@ -76,10 +70,7 @@ std::string Utf8(std::wstring_view wide) {
   return utf8;
 }
 
-int Pixels(int twips) {
-  static const int dpi = ScreenDpi();
-  return MulDiv(twips, dpi, 1440);
-}
+int PixelsAt(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
 
 RECT TwipsRect(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
 
@@ -87,10 +78,12 @@ void ClipSiblings(HWND control) {
   SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | WS_CLIPSIBLINGS);
 }
 
-RECT PixelRect(RECT twips) { return RECT{Pixels(twips.left), Pixels(twips.top), Pixels(twips.right), Pixels(twips.bottom)}; }
+RECT PixelRectAt(RECT twips, int dpi) {
+  return RECT{PixelsAt(twips.left, dpi), PixelsAt(twips.top, dpi), PixelsAt(twips.right, dpi),
+              PixelsAt(twips.bottom, dpi)};
+}
 
-Font MakeFont(const wchar_t* face, double points, FontWeight weight) {
-  static const int dpi = ScreenDpi();
+Font MakeFont(const wchar_t* face, double points, FontWeight weight, int dpi) {
   LOGFONTW font{};
   font.lfHeight = -static_cast<LONG>(std::lround(points * dpi / 72.0));
   font.lfWeight = weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL;
@@ -180,13 +173,73 @@ void Form::RegisterFormClass(const wchar_t* className, HICON icon) {
   RegisterClassExW(&wc);
 }
 
+HFONT ScaledFont::get() const { return slot_ ? slot_->font.get() : nullptr; }
+
 bool Form::CreateForm(const wchar_t* className, std::wstring_view caption, DWORD style, DWORD exStyle, HWND owner,
                       int widthTwips, int heightTwips) {
-  font_ = MakeFont(SongTi, 9);
   backgroundBrush_ = Brush(CreateSolidBrush(background_));
+  // Sized at the system's DPI before the window exists; the monitor it opened on may have
+  // another, and everything that follows is made at the window's own.
+  dpi_ = SystemDpi();
   CreateWindowExW(exStyle, className, std::wstring(caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                   Pixels(widthTwips), Pixels(heightTwips), owner, nullptr, GetModuleHandleW(nullptr), this);
-  return hwnd_ != nullptr;
+  if (!hwnd_) return false;
+  if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) {
+    dpi_ = dpi;
+    SetWindowPos(hwnd_, nullptr, 0, 0, Pixels(widthTwips), Pixels(heightTwips),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  font_ = AddFont(SongTi, 9);
+  return true;
+}
+
+ScaledFont Form::AddFont(const wchar_t* face, double points, FontWeight weight) {
+  fonts_.push_back(std::make_unique<ScaledFont::Slot>(ScaledFont::Slot{face, points, weight, Font()}));
+  ScaledFont::Slot& slot = *fonts_.back();
+  slot.font = MakeFont(face, points, weight, dpi_);
+  ScaledFont font;
+  font.slot_ = &slot;
+  return font;
+}
+
+void Form::Track(HWND control, RECT twips, HFONT font) {
+  const ScaledFont::Slot* slot = nullptr;
+  for (const auto& candidate : fonts_) {
+    if (font && candidate->font.get() == font) slot = candidate.get();
+  }
+  placed_.push_back(Placed{control, twips, slot});
+}
+
+void Form::AddPictureButton(PictureButton& button, int id, RECT twips, const std::wstring& pictureFolder,
+                            const std::wstring& stem, const std::wstring& text) {
+  button.Create(hwnd_, id, PixelRect(twips), pictureFolder, stem, text);
+  button.SetDpi(dpi_);
+  Track(button.hwnd(), twips);
+  pictureButtons_.push_back(&button);
+}
+
+void Form::Relayout(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  // The old fonts stay alive until no control shows them any more.
+  std::vector<Font> retired;
+  for (const auto& slot : fonts_) {
+    retired.push_back(std::move(slot->font));
+    slot->font = MakeFont(slot->face, slot->points, slot->weight, dpi_);
+  }
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  for (PictureButton* button : pictureButtons_) button->SetDpi(dpi_);
+  for (const Placed& placed : placed_) {
+    if (placed.font) SendMessageW(placed.control, WM_SETFONT, reinterpret_cast<WPARAM>(placed.font->font.get()), FALSE);
+    const RECT pixels = PixelRect(placed.twips);
+    // A drop-down list's rectangle includes its dropped list; its field takes the height
+    // its new font needs. No copied bits: they hold text in the old font, and only the
+    // uncovered part would be painted anew.
+    SetWindowPos(placed.control, nullptr, pixels.left, pixels.top, pixels.right - pixels.left,
+                 pixels.bottom - pixels.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  }
+  OnDpiChanged();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -207,6 +260,21 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_DPICHANGED:
+      // The rectangle is Windows' suggestion; a message without one (sent by another
+      // program) keeps the window's place and scales its size.
+      if (const int dpi = HIWORD(wParam); dpi > 0) {
+        RECT target{};
+        if (lParam) {
+          target = *reinterpret_cast<const RECT*>(lParam);
+        } else {
+          GetWindowRect(hwnd_, &target);
+          target.right = target.left + MulDiv(target.right - target.left, dpi, dpi_);
+          target.bottom = target.top + MulDiv(target.bottom - target.top, dpi, dpi_);
+        }
+        Relayout(dpi, target);
+      }
+      return 0;
     case WM_ERASEBKGND: {
       RECT client;
       GetClientRect(hwnd_, &client);
@@ -231,7 +299,9 @@ HWND Form::AddControl(const wchar_t* className, std::wstring_view text, DWORD st
   HWND control = CreateWindowExW(0, className, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
                                  left, top, Pixels(twips.right) - left, Pixels(twips.bottom) - top, hwnd_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : font_.get()), FALSE);
+  const HFONT shown = font ? font : font_.get();
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
+  Track(control, twips, shown);
   return control;
 }
 
@@ -259,7 +329,7 @@ HWND Form::AddOptionButton(std::wstring_view text, RECT twips, int id) {
   return AddControl(L"BUTTON", text, BS_RADIOBUTTON | WS_TABSTOP, twips, id);
 }
 
-void Form::AddFrame(std::wstring_view text, RECT twips) { frames_.push_back(Frame{std::wstring(text), PixelRect(twips)}); }
+void Form::AddFrame(std::wstring_view text, RECT twips) { frames_.push_back(Frame{std::wstring(text), twips}); }
 
 void Form::PaintFrames(HDC dc) const {
   Pen line(CreatePen(PS_SOLID, 1, RGB(150, 166, 190)));
@@ -269,17 +339,19 @@ void Form::PaintFrames(HDC dc) const {
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, background_);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const int corner = ScaleFrom96(6, dpi_);
   for (const Frame& frame : frames_) {
+    const RECT pixels = PixelRect(frame.twips);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    const int captionMiddle = frame.pixels.top + metrics.tmHeight / 2;
-    RoundRect(dc, frame.pixels.left, captionMiddle, frame.pixels.right, frame.pixels.bottom, 6, 6);
-    TextOutW(dc, frame.pixels.left + 8, frame.pixels.top, frame.text.c_str(), static_cast<int>(frame.text.size()));
+    const int captionMiddle = pixels.top + metrics.tmHeight / 2;
+    RoundRect(dc, pixels.left, captionMiddle, pixels.right, pixels.bottom, corner, corner);
+    TextOutW(dc, pixels.left + ScaleFrom96(8, dpi_), pixels.top, frame.text.c_str(), static_cast<int>(frame.text.size()));
   }
 }
 
-void PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft, int captionRight,
-                    TitleOverflow overflow) {
+void Form::PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft,
+                          int captionRight, TitleOverflow overflow) const {
   const RECT band{0, 0, width, Pixels(kTitleBandTwips)};
   Brush bandBrush(CreateSolidBrush(kTitleBandColour));
   FillRect(dc, &band, bandBrush.get());

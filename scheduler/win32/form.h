@@ -1,27 +1,30 @@
 #pragma once
 // The small form layer of the scheduler's windows: positions in twips turned into pixels at
-// the system's DPI, one window class per form with `this` carried through lpCreateParams,
-// and the plain controls (labels, text boxes, drop-down lists, check and option boxes,
-// frames) made with the wide functions so Chinese text shows whatever the code page.
+// each window's own DPI (laid out again when Windows moves it to a monitor of another
+// scale), one window class per form with `this` carried through lpCreateParams, and the
+// plain controls (labels, text boxes, drop-down lists, check and option boxes, frames) made
+// with the wide functions so Chinese text shows whatever the code page.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "savers/common/win32/gdi_handles.h"
 #include "scheduler/core/message.h"
+#include "scheduler/win32/picture_button.h"
+#include "scheduler/win32/window_dpi.h"
 
 namespace kestrune::win32 {
 
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);
 
-// Twips (1/1440 inch) at the screen's logical DPI.
-int Pixels(int twips);
+// Twips (1/1440 inch) as pixels at `dpi`.
+int PixelsAt(int twips, int dpi);
 RECT TwipsRect(int left, int top, int width, int height);
-// A rectangle in twips as pixels.
-RECT PixelRect(RECT twips);
+RECT PixelRectAt(RECT twips, int dpi);
 // Keeps a control from drawing over siblings that lie on top of it (the add dialog's calendar).
 void ClipSiblings(HWND control);
 
@@ -34,7 +37,7 @@ using savers::gdi::Selection;
 enum class FontWeight { Normal, Bold };
 
 // points may be fractional (the warning's 26.25 pt), as the form designer stored them.
-Font MakeFont(const wchar_t* face, double points, FontWeight weight = FontWeight::Normal);
+Font MakeFont(const wchar_t* face, double points, FontWeight weight, int dpi);
 
 inline constexpr wchar_t SongTi[] = L"宋体";
 inline constexpr wchar_t KaiTi[] = L"楷体_GB2312";
@@ -42,11 +45,6 @@ inline constexpr wchar_t KaiTi[] = L"楷体_GB2312";
 // What the title band does with a caption wider than the room it has.
 enum class TitleOverflow { Clip, Ellipsis };
 
-// The dark band across the top of the main window and the dialogs, with the caption in white
-// between `captionLeft` and `captionRight` (pixels). Leaves the DC's text transparent and white,
-// as each window's painting that follows expects nothing else of it.
-void PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft, int captionRight,
-                    TitleOverflow overflow);
 // A rounded rectangle filled with `colour` and no outline; `pixels` includes its right and
 // bottom edges, which RoundRect alone would leave out.
 void FillRoundRect(HDC dc, RECT pixels, COLORREF colour, int cornerSize);
@@ -81,6 +79,23 @@ void HookEdit(HWND edit, EditHooks& hooks);
 // Reports mouse movement over any control (e.g. the task table).
 void HookMouseMove(HWND control, void (*onMove)(void* context), void* context);
 
+// A font of a form, made again at the form's DPI whenever that changes; get() is the font
+// for the present DPI (its handle changes with it).
+class ScaledFont {
+ public:
+  HFONT get() const;
+
+ private:
+  friend class Form;
+  struct Slot {
+    const wchar_t* face;
+    double points;
+    FontWeight weight;
+    Font font;
+  };
+  const Slot* slot_ = nullptr;
+};
+
 // A top-level window of its own class. Derived forms handle messages in HandleMessage and
 // leave the rest to DefWindowProc through Form::HandleMessage.
 class Form {
@@ -100,6 +115,29 @@ class Form {
   bool CreateForm(const wchar_t* className, std::wstring_view caption, DWORD style, DWORD exStyle, HWND owner,
                   int widthTwips, int heightTwips);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  int Dpi() const { return dpi_; }
+  // Twips as pixels at the form's DPI.
+  int Pixels(int twips) const { return PixelsAt(twips, dpi_); }
+  RECT PixelRect(RECT twips) const { return PixelRectAt(twips, dpi_); }
+
+  // A font that follows the form's DPI, as do the controls given it through the Add functions.
+  ScaledFont AddFont(const wchar_t* face, double points, FontWeight weight = FontWeight::Normal);
+  // A control made elsewhere, placed at `twips` now and after each DPI change; `font` (one of
+  // the form's, or null for none) is set on it again after a change.
+  void Track(HWND control, RECT twips, HFONT font = nullptr);
+  // A picture button at a position given in twips.
+  void AddPictureButton(PictureButton& button, int id, RECT twips, const std::wstring& pictureFolder,
+                        const std::wstring& stem, const std::wstring& text);
+  // What a form lays out beyond its tracked controls after a DPI change (list columns, a
+  // calendar's size). The controls, fonts and window are in place when it is called.
+  virtual void OnDpiChanged() {}
+
+  // The dark band across the top of the main window and the dialogs, with the caption in
+  // white between `captionLeft` and `captionRight` (pixels). Leaves the DC's text transparent
+  // and white, as each window's painting that follows expects nothing else of it.
+  void PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft, int captionRight,
+                      TitleOverflow overflow) const;
 
   // A child control at a position given in twips, with the form's font.
   HWND AddControl(const wchar_t* className, std::wstring_view text, DWORD style, RECT twips, int id,
@@ -128,15 +166,27 @@ class Form {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Windows' WM_DPICHANGED: the new DPI and the window rectangle it suggests for it.
+  void Relayout(int dpi, const RECT& suggested);
 
   struct Frame {
     std::wstring text;
-    RECT pixels;
+    RECT twips;
+  };
+  struct Placed {
+    HWND control;
+    RECT twips;
+    const ScaledFont::Slot* font;
   };
 
   HWND hwnd_ = nullptr;
+  int dpi_ = DefaultDpi;
   std::vector<Frame> frames_;
-  Font font_;
+  std::vector<Placed> placed_;
+  std::vector<PictureButton*> pictureButtons_;  // members of the derived form, alive as long
+  // Each slot keeps its address for the ScaledFonts that point to it.
+  std::vector<std::unique_ptr<ScaledFont::Slot>> fonts_;
+  ScaledFont font_;
   COLORREF background_ = RGB(236, 240, 246);
   Brush backgroundBrush_;
 };

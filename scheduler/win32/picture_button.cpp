@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "savers/common/win32/gdi_handles.h"
+#include "scheduler/win32/window_dpi.h"
 
 namespace kestrune::win32 {
 
@@ -88,14 +89,31 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
     place.bottom = place.top + normal.size.cy;
   }
   const int height = place.bottom - place.top;
-  ownFont_.reset(CreateFontW(-std::clamp(height / 2, 12, 20), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kTextFace));
+  dpi_ = WindowDpi(parent);
+  MakeOwnFont(height, dpi_);
 
   CreateWindowExW(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE, place.left, place.top,
                   place.right - place.left, height, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   return hwnd_ != nullptr;
+}
+
+void PictureButton::MakeOwnFont(int height, int dpi) {
+  // Half the button's height, within limits that grow with the DPI like the button itself.
+  const int size = std::clamp(height / 2, ScaleFrom96(12, dpi), ScaleFrom96(20, dpi));
+  ownFont_.reset(CreateFontW(-size, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, kTextFace));
+}
+
+void PictureButton::SetDpi(int dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  if (!hwnd_) return;
+  RECT client = {};
+  GetClientRect(hwnd_, &client);
+  MakeOwnFont(client.bottom, dpi_);
+  InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void PictureButton::SetState(PictureState state) {
@@ -173,6 +191,11 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd_, nullptr, FALSE);
       return result;
     }
+    case WM_SIZE:
+      // Resized when its window moves to a monitor of another DPI: the text follows.
+      MakeOwnFont(HIWORD(lParam), dpi_);
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
     case WM_SETFONT:
       chosenFont_ = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd_, nullptr, FALSE);

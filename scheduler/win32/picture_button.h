@@ -45,6 +45,9 @@ class PictureButton {
   void SetState(PictureState state);  // repaints only when the state changes
   PictureState state() const { return state_; }
   void SetOverlayText(const std::wstring& text);
+  // The DPI its own text font is made for (its parent's at creation); a window moved to a
+  // monitor of another scale sets it before resizing the button.
+  void SetDpi(int dpi);
   HWND hwnd() const { return hwnd_; }
 
  private:
@@ -76,6 +79,7 @@ class PictureButton {
   void PaintCentredText(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour,
                         COLORREF shadow) const;
   HFONT TextFont() const;
+  void MakeOwnFont(int height, int dpi);
   bool Inside(LPARAM lParam) const;
 
   HWND hwnd_ = nullptr;
@@ -87,6 +91,7 @@ class PictureButton {
   HFONT chosenFont_ = nullptr;  // from WM_SETFONT; the parent owns it
   bool leftHeld_ = false;
   LPARAM repeatedMouse_ = -1;  // where a mouse move would only repeat a press or release
+  int dpi_ = 96;
 };
 
 }  // namespace kestrune::win32

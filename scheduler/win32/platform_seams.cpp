@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 
 #include "scheduler/core/task_record.h"
 #include "scheduler/win32/form.h"
@@ -14,14 +15,16 @@ using SetSuspendStateFunction = BOOLEAN(WINAPI*)(BOOLEAN, BOOLEAN, BOOLEAN);
 
 HKEY RootKey(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
-// The registry key of a root, created when missing; closed when it goes out of scope.
+enum class KeyUse { Write, Read };
+
+// The registry key of a root, created when missing for writing; closed when it goes out of scope.
 class RegistryKey {
  public:
-  RegistryKey(RegistryRoot root, std::string_view path) {
-    if (RegCreateKeyExW(RootKey(root), Wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr) !=
-        ERROR_SUCCESS) {
-      key_ = nullptr;
-    }
+  RegistryKey(RegistryRoot root, std::string_view path, KeyUse use) {
+    const LONG opened = use == KeyUse::Write ? RegCreateKeyExW(RootKey(root), Wide(path).c_str(), 0, nullptr, 0,
+                                                               KEY_SET_VALUE, nullptr, &key_, nullptr)
+                                             : RegOpenKeyExW(RootKey(root), Wide(path).c_str(), 0, KEY_QUERY_VALUE, &key_);
+    if (opened != ERROR_SUCCESS) key_ = nullptr;
   }
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
@@ -108,17 +111,40 @@ void DryRunPowerApi::Append(const std::string& line) {
   CloseHandle(file);
 }
 
-void Win32Registry::SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) {
-  RegistryKey opened(root, key);
-  if (!opened.get()) return;
+bool Win32Registry::SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) {
+  RegistryKey opened(root, key, KeyUse::Write);
+  if (!opened.get()) return false;
   const std::wstring data = Wide(value);
-  RegSetValueExW(opened.get(), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+  return RegSetValueExW(opened.get(), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-void Win32Registry::DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) {
-  RegistryKey opened(root, key);
-  if (opened.get()) RegDeleteValueW(opened.get(), Wide(name).c_str());
+bool Win32Registry::DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) {
+  RegistryKey opened(root, key, KeyUse::Write);
+  if (!opened.get()) return false;
+  const LONG result = RegDeleteValueW(opened.get(), Wide(name).c_str());
+  return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
+std::optional<std::string> Win32Registry::GetString(RegistryRoot root, std::string_view key, std::string_view name) {
+  RegistryKey opened(root, key, KeyUse::Read);
+  if (!opened.get()) return std::nullopt;
+  const std::wstring valueName = Wide(name);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExW(opened.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    return std::nullopt;
+  }
+  // One spare character: a stored string need not end with its zero.
+  std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+  DWORD read = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+  if (RegQueryValueExW(opened.get(), valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &read) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  data.resize(std::wcslen(data.c_str()));
+  return Utf8(data);
 }
 
 void Win32Shell::Open(const ShellOpenRequest& request) {

@@ -42,8 +42,9 @@ inline constexpr wchar_t DryRunLogName[] = L"kestrune-dryrun.log";
 
 class Win32Registry : public Registry {
  public:
-  void SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) override;
-  void DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) override;
+  bool SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) override;
+  bool DeleteValue(RegistryRoot root, std::string_view key, std::string_view name) override;
+  std::optional<std::string> GetString(RegistryRoot root, std::string_view key, std::string_view name) override;
 };
 
 class Win32Shell : public Shell {

@@ -8,7 +8,7 @@
 
 namespace kestrune::win32 {
 
-void TaskListView::Create(HWND parent, int id, const RECT& bounds, HFONT font) {
+void TaskListView::Create(HWND parent, int id, const RECT& bounds, HFONT font, int dpi) {
   hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
                               LVS_SINGLESEL | LVS_SHOWSELALWAYS,
@@ -21,9 +21,15 @@ void TaskListView::Create(HWND parent, int id, const RECT& bounds, HFONT font) {
     LVCOLUMNW lvc{};
     lvc.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     lvc.pszText = header.data();
-    lvc.cx = Pixels(TaskColumnWidthsTwips[static_cast<std::size_t>(column)]);
+    lvc.cx = PixelsAt(TaskColumnWidthsTwips[static_cast<std::size_t>(column)], dpi);
     lvc.iSubItem = column;
     ListView_InsertColumn(hwnd_, column, &lvc);
+  }
+}
+
+void TaskListView::SetColumnWidths(int dpi) {
+  for (int column = 0; column < TaskColumnCount; ++column) {
+    ListView_SetColumnWidth(hwnd_, column, PixelsAt(TaskColumnWidthsTwips[static_cast<std::size_t>(column)], dpi));
   }
 }
 

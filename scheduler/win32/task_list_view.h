@@ -11,7 +11,9 @@ namespace kestrune::win32 {
 class TaskListView : public TaskTableView {
  public:
   // Creates the list at a position in pixels and writes the headers and column widths.
-  void Create(HWND parent, int id, const RECT& bounds, HFONT font);
+  void Create(HWND parent, int id, const RECT& bounds, HFONT font, int dpi);
+  // The columns' widths in twips at a new DPI.
+  void SetColumnWidths(int dpi);
   // Follows the table from now on; the rows it already holds are shown at once.
   void Show(TaskTable& table);
 

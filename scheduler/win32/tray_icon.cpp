@@ -22,4 +22,19 @@ void TrayIcon::Add() { Shell_NotifyIconA(NIM_ADD, &data_); }
 
 void TrayIcon::Remove() { Shell_NotifyIconA(NIM_DELETE, &data_); }
 
+UINT ListenForTaskbarCreated(HWND window) {
+  const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  if (message == 0) return 0;
+  // Newer systems drop broadcasts from a less privileged shell to an elevated program
+  // unless the window lets them in; older ones lack the function and drop nothing.
+  using AllowMessage = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+  if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+    if (auto allow = reinterpret_cast<AllowMessage>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")))) {
+      allow(window, message, 1 /* MSGFLT_ALLOW */, nullptr);
+    }
+  }
+  return message;
+}
+
 }  // namespace kestrune::win32

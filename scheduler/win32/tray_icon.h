@@ -26,4 +26,8 @@ class TrayIcon {
   NOTIFYICONDATAA data_{};
 };
 
+// Registers the message the shell broadcasts when it (re)starts, and lets it through to
+// `window` even when the program runs with more rights than the shell. 0 when unavailable.
+UINT ListenForTaskbarCreated(HWND window);
+
 }  // namespace kestrune::win32

@@ -177,6 +177,28 @@ class Driver:
     def screen(self):
         return self.request("screen")
 
+    def register_message(self, name):
+        """The number of a registered window message (e.g. the shell's "TaskbarCreated")."""
+        return self.request("register-message", name)["message"]
+
+    def broadcast(self, message, wparam=0, lparam=0):
+        """Posts a message to every top-level window, as the shell does when it starts again."""
+        self.request("broadcast", message, wparam, lparam)
+
+    def tray_delete(self, hwnd, icon_id=None):
+        """Takes a notification-area icon away, as a restarting shell loses it; without an id
+        the driver searches for the window's icon. Returns the icon's id."""
+        fields = (hwnd,) if icon_id is None else (hwnd, icon_id)
+        return self.request("tray-delete", *fields)["id"]
+
+    def dpi_changed(self, hwnd, dpi, rect):
+        """Sends WM_DPICHANGED with the suggested window rectangle (left, top, right, bottom)."""
+        return self.request("dpi-changed", hwnd, dpi, *rect)["result"]
+
+    def refuse_registry_writes(self, key):
+        """Leaves a key ("HKLM\\..." or "HKCU\\...") readable by all and writable by none."""
+        self.request("reg-refuse-writes", key)
+
     def close(self):
         try:
             if self.process.poll() is None:

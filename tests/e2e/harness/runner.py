@@ -41,18 +41,22 @@ def run_e2e(test, width=1024, height=768, locale=None, monitors=None):
     parser.add_argument("--artifacts", required=True, help="folder for screenshots and logs")
     parser.add_argument("--prefix-template", help="Wine prefix made by make_prefix.py")
     parser.add_argument("--keep", action="store_true", help="keep the session's temporary folder")
+    parser.add_argument("--dpi", type=int, help="the screen's logical DPI (96 when not given; 144 is 150 %%)")
     options = parser.parse_args()
 
     signal.signal(signal.SIGTERM, _raise_on_terminate)
     signal.signal(signal.SIGINT, _raise_on_terminate)
     # Screenshots of an earlier run would pass for this one's.
     shutil.rmtree(options.artifacts, ignore_errors=True)
+    if options.dpi:
+        # The same screen at a higher density: as many inches, more pixels.
+        width, height = width * options.dpi // 96, height * options.dpi // 96
     paths = Paths(options.bin_dir)
     started = time.monotonic()
     try:
         wine_prefix.use_build(options.build)
         with WineSession(options.artifacts, options.prefix_template, width, height, locale,
-                         keep_prefix=options.keep, monitors=monitors) as session:
+                         keep_prefix=options.keep, monitors=monitors, dpi=options.dpi) as session:
             session.use_driver(paths.require(paths.driver))
             try:
                 test(session, paths)

@@ -69,7 +69,7 @@ class WineSession:
     """
 
     def __init__(self, artifacts, prefix_template=None, width=1024, height=768, locale=None,
-                 keep_prefix=False, monitors=None):
+                 keep_prefix=False, monitors=None, dpi=None):
         self.artifacts = os.path.abspath(artifacts)
         self.prefix_template = prefix_template
         self.monitors = monitors
@@ -79,6 +79,7 @@ class WineSession:
         self.height = height
         self.locale = locale
         self.keep_prefix = keep_prefix
+        self.dpi = dpi
         self.workdir = None
         self.prefix = None
         self.xserver = None
@@ -125,9 +126,12 @@ class WineSession:
             else:
                 wine_prefix.create_prefix(self.prefix, self.width, self.height,
                                           self.xserver.environment(), self.workdir, log)
+            if self.dpi:
+                wine_prefix.import_registry(self.prefix, wine_prefix.dpi_registry_text(self.dpi),
+                                            self.environment(), self.workdir)
         if self.monitors:
             # Before any Wine process of the prefix runs: the server writes its own copy back.
-            if not (self.prefix_template and os.path.isdir(self.prefix_template)):
+            if self.dpi or not (self.prefix_template and os.path.isdir(self.prefix_template)):
                 wine_prefix.wait_for_wineserver(self.environment(), timeout=120)
             wine_prefix.show_every_monitor(self.prefix)
 

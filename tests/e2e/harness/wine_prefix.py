@@ -132,6 +132,16 @@ def show_every_monitor(prefix):
         f.write(text)
 
 
+def dpi_registry_text(dpi):
+    """The screen's logical DPI where the display settings keep it: the user's value and the
+    machine's current hardware profile. Wine 8 reads either (each alone gave 144 here)."""
+    lines = ["Windows Registry Editor Version 5.00", "",
+             r"[HKEY_CURRENT_USER\Control Panel\Desktop]", f'"LogPixels"=dword:{dpi:08x}', "",
+             r"[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts]",
+             f'"LogPixels"=dword:{dpi:08x}', ""]
+    return "\r\n".join(lines)
+
+
 def import_registry(prefix, text, env, workdir, timeout=60):
     path = os.path.join(workdir, "settings.reg")
     with open(path, "wb") as f:
