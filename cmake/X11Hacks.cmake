@@ -43,8 +43,13 @@ function(add_x11_hack target)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_OUTPUT_NAME}.xml
           DESTINATION share/xscreensaver/config COMPONENT x11_savers)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_OUTPUT_NAME}.desktop)
-    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_OUTPUT_NAME}.desktop
-            DESTINATION share/applications/screensavers COMPONENT x11_savers)
+    # The entry names the program by its full path, which is known only once the prefix is.
+    install(CODE "
+      file(READ \"${CMAKE_CURRENT_SOURCE_DIR}/${ARG_OUTPUT_NAME}.desktop\" entry)
+      string(REPLACE \"@HACK_DIR@\" \"\${CMAKE_INSTALL_PREFIX}/libexec/xscreensaver\" entry \"\${entry}\")
+      set(target \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/screensavers/${ARG_OUTPUT_NAME}.desktop\")
+      message(STATUS \"Installing: \${target}\")
+      file(WRITE \"\${target}\" \"\${entry}\")" COMPONENT x11_savers)
   endif()
   install(FILES ${man} DESTINATION share/man/man6 COMPONENT x11_savers)
 endfunction()
