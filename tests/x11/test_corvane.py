@@ -1,4 +1,4 @@
-"""corvane's X11 program on Xvfb (GLX through Mesa's software renderer): its own window,
+"""corvane's X11 program on Xvfb (GLX through Mesa's software renderer): its own window, the root window,
 a window the test made and the daemon's window draw the flock; keys, close and the stop
 signals end it."""
 import signal
@@ -19,6 +19,10 @@ def flock_drawn(pixels):
 
 
 def test(session):
+    saver = session.start("corvane", ["--root", "--seed", "3"], env=MESA, label="corvane_root_window")
+    wait_for_picture(session, "root", flock_drawn, "the flock on the root window", "root")
+    end_within_a_second(saver, signal.SIGTERM)
+
     saver = session.start("corvane", ["--seed", "3", "--fps"], env=MESA, label="corvane_window")
     window = find_own_window(session, saver, "corvane")
     wait_for_picture(session, window, flock_drawn, "the flock", "window")

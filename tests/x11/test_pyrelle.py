@@ -1,5 +1,5 @@
 """pyrelle's X11 program on Xvfb: its own window (glow, fireworks, a resize, q / Escape /
-close), a window the test made, the daemon's window, the two stop signals, and the plain
+close), the root window, a window the test made, the daemon's window, the two stop signals, and the plain
 XPutImage when the server has no MIT-SHM."""
 import signal
 
@@ -54,7 +54,14 @@ def foreign_windows(session):
     expect_bad_window_id(session, "pyrelle")
 
 
+def root_window(session):
+    saver = session.start("pyrelle", ["--root", "--seed", "3"], label="pyrelle_root_window")
+    wait_for_picture(session, "root", fireworks((0, 0, 1024, 768)), "fireworks on the root window", "root")
+    end_within_a_second(saver, signal.SIGTERM)
+
+
 def test(session):
+    root_window(session)
     own_window(session)
     foreign_windows(session)
 

@@ -26,7 +26,15 @@ std::optional<Number> WholeNumber(std::string_view text, Number low, Number high
 
 ParseResult Error(std::string message) { return {ParseOutcome::Error, std::move(message)}; }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    // Built piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('\'');
+    quoted.append(text);
+    quoted.push_back('\'');
+    return quoted;
+}
 
 // The option's name without its dashes, or nothing when the argument is not an option.
 std::optional<std::string_view> OptionName(std::string_view arg) {
