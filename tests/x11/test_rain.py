@@ -1,6 +1,6 @@
 """rain's X11 program on Xvfb: stars landing on real X windows the test opened (--root over the
-screen), the plain desktop colour in a window of its own, the picture of a given window and of
-the daemon's window kept as the frozen desktop, and the stop signals."""
+screen), the plain desktop colour in a window of its own, the picture of a given window and the
+screen image the daemon hangs on its window kept as the frozen desktop, and the stop signals."""
 import signal
 
 from saver_checks import (count, end_by_window, end_within_a_second, expect_bad_window_id,
@@ -52,9 +52,12 @@ def own_window(session):
 
 def given_windows(session):
     target, daemon = session.open_windows((40, 40, 440, 340, 0x336633), (520, 60, 1000, 420, 0x663333))
+    # The daemon blanks its window and hangs the screen as it was on it as a pixmap: that
+    # picture, not the window's own colour, is the frozen desktop.
+    session.probe("screenshot-pixmap", daemon, "333399")
     for window, colour, args, env, sig, shot in (
             (target, (0x33, 0x66, 0x33), ["--window-id", target], None, signal.SIGTERM, "window_id"),
-            (daemon, (0x66, 0x33, 0x33), ["--root"], {"XSCREENSAVER_WINDOW": daemon}, signal.SIGINT,
+            (daemon, (0x33, 0x33, 0x99), ["--root"], {"XSCREENSAVER_WINDOW": daemon}, signal.SIGINT,
              "daemon_window")):
         saver = session.start("rain", args + ["--seed", "9"], env=env, label=f"rain_{shot}")
 

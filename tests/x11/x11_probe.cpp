@@ -7,6 +7,9 @@
 //   x11_probe close ID                       asks the window to close (WM_DELETE_WINDOW)
 //   x11_probe key ID KEYSYM                  sends the window a key press (q, Escape)
 //   x11_probe resize ID W H                  resizes the window and waits until it has the size
+//   x11_probe screenshot-pixmap ID RRGGBB   hangs a pixmap of the window's size in that colour
+//                                           on the window as the daemon hangs its screen image
+//                                           (_SCREENSAVER_SCREENSHOT); it outlives the probe
 //   x11_probe shot ID|root OUT.png [RAW]     writes what the window shows as PNG (and as bare
 //                                           RGB bytes to RAW), prints its WxH
 #include <X11/Xatom.h>
@@ -143,6 +146,25 @@ int Resize(Display* display, Window window, int width, int height) {
     return 1;
 }
 
+int ScreenshotPixmap(Display* display, Window window, unsigned long colour) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+    XSetCloseDownMode(display, RetainPermanent);
+    const Pixmap pixmap = XCreatePixmap(display, window, static_cast<unsigned>(attributes.width),
+                                        static_cast<unsigned>(attributes.height), static_cast<unsigned>(attributes.depth));
+    GC gc = XCreateGC(display, pixmap, 0, nullptr);
+    XSetForeground(display, gc, colour);
+    XFillRectangle(display, pixmap, gc, 0, 0, static_cast<unsigned>(attributes.width),
+                   static_cast<unsigned>(attributes.height));
+    XFreeGC(display, gc);
+    const Atom property = XInternAtom(display, "_SCREENSAVER_SCREENSHOT", False);
+    const unsigned long id = pixmap;
+    XChangeProperty(display, window, property, XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&id), 1);
+    XSync(display, False);
+    return 0;
+}
+
 int Shot(Display* display, Window window, const char* path, const char* rawPath) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes)) return 1;
@@ -190,6 +212,8 @@ int main(int argc, char** argv) {
     else if (command == "close" && argc == 3) code = Close(display, ParseWindow(display, argv[2]));
     else if (command == "key" && argc == 4) code = Key(display, ParseWindow(display, argv[2]), argv[3]);
     else if (command == "resize" && argc == 5) code = Resize(display, ParseWindow(display, argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    else if (command == "screenshot-pixmap" && argc == 4)
+        code = ScreenshotPixmap(display, ParseWindow(display, argv[2]), std::strtoul(argv[3], nullptr, 16));
     else if (command == "shot" && (argc == 4 || argc == 5))
         code = Shot(display, ParseWindow(display, argv[2]), argv[3], argc == 5 ? argv[4] : nullptr);
     XCloseDisplay(display);

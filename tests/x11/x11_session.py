@@ -102,8 +102,9 @@ class X11Session:
     def env(self, extra=None):
         env = {**os.environ, **self.server.environment()}
         env.pop("XSCREENSAVER_WINDOW", None)
-        # Mesa keeps its driver state until exit; that is not ours to report.
-        env.setdefault("ASAN_OPTIONS", "detect_leaks=1")
+        # LeakSanitizer's scan at exit takes up to half a second on a loaded machine, which
+        # would blur the one-second limit on ending; test_long_run.py checks for leaks.
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         env.update(extra or {})
         return env
 

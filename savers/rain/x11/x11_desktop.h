@@ -1,7 +1,8 @@
 #pragma once
-// The frozen desktop on X: what the drawn window shows before the first frame (the root
-// window's contents, or under the daemon the screen image it left in its window), or a plain
-// desktop-coloured picture when there is nothing to take (a fresh window of our own).
+// The frozen desktop on X: the screen image the daemon left with its window (the pixmap named
+// by the window's _SCREENSAVER_SCREENSHOT), otherwise what the drawn window shows before the
+// first frame (with --root the screen itself), or a plain desktop-coloured picture when there
+// is nothing to take (a fresh window of our own). A part the image does not cover stays plain.
 #include "savers/rain/core/rain_scene.h"
 
 #include "savers/host/x11/hack_window.h"
