@@ -10,6 +10,10 @@
 //   x11_probe screenshot-pixmap ID RRGGBB   hangs a pixmap of the window's size in that colour
 //                                           on the window as the daemon hangs its screen image
 //                                           (_SCREENSAVER_SCREENSHOT); it outlives the probe
+//   x11_probe stacking ID... [--extents ID L R T B]
+//                                           plays the window manager: the root's
+//                                           _NET_CLIENT_LIST_STACKING (bottom first) and a
+//                                           window's _NET_FRAME_EXTENTS
 //   x11_probe shot ID|root OUT.png [RAW]     writes what the window shows as PNG (and as bare
 //                                           RGB bytes to RAW), prints its WxH
 #include <X11/Xatom.h>
@@ -165,6 +169,27 @@ int ScreenshotPixmap(Display* display, Window window, unsigned long colour) {
     return 0;
 }
 
+int Stacking(Display* display, int count, char** args) {
+    std::vector<unsigned long> clients;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(args[i], "--extents") == 0 && i + 5 < count) {
+            const Window window = static_cast<Window>(std::strtoul(args[i + 1], nullptr, 0));
+            const unsigned long extents[4] = {std::strtoul(args[i + 2], nullptr, 0), std::strtoul(args[i + 3], nullptr, 0),
+                                              std::strtoul(args[i + 4], nullptr, 0), std::strtoul(args[i + 5], nullptr, 0)};
+            XChangeProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+            i += 5;
+            continue;
+        }
+        clients.push_back(std::strtoul(args[i], nullptr, 0));
+    }
+    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False),
+                    XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(clients.data()),
+                    static_cast<int>(clients.size()));
+    XSync(display, False);
+    return 0;
+}
+
 int Shot(Display* display, Window window, const char* path, const char* rawPath) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes)) return 1;
@@ -214,6 +239,7 @@ int main(int argc, char** argv) {
     else if (command == "resize" && argc == 5) code = Resize(display, ParseWindow(display, argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     else if (command == "screenshot-pixmap" && argc == 4)
         code = ScreenshotPixmap(display, ParseWindow(display, argv[2]), std::strtoul(argv[3], nullptr, 16));
+    else if (command == "stacking") code = Stacking(display, argc - 2, argv + 2);
     else if (command == "shot" && (argc == 4 || argc == 5))
         code = Shot(display, ParseWindow(display, argv[2]), argv[3], argc == 5 ? argv[4] : nullptr);
     XCloseDisplay(display);
