@@ -20,17 +20,19 @@ ctest --preset native -R '^(e2e\.(kestrune_start|kestrune_add_task|kestrune_warn
 art=build/native/artifacts
 out=docs/pictures
 mkdir -p "$out"
-# picture SOURCE NAME LONGEST_SIDE COLOURS
+# picture SOURCE NAME LONGEST_SIDE COLOURS; the e2e harness numbers its screenshots (NN-name.png)
 picture() {
-  convert "$art/$1" -resize "${3}x${3}>" -strip -dither None -colors "$4" "PNG8:$out/$2"
+  local source
+  source=$(ls "$art"/$1 | tail -1)
+  convert "$source" -resize "${3}x${3}>" -strip -dither None -colors "$4" "PNG8:$out/$2"
   echo "$out/$2: $(stat -c %s "$out/$2") bytes"
 }
-picture e2e/kestrune_start/main.png           kestrune-main.png      480 64
-picture e2e/kestrune_add_task/add-dialog.png  kestrune-add-task.png  480 64
-picture e2e/kestrune_warning/warning.png      kestrune-warning.png   480 64
-picture e2e/pyrelle_saver/saver-fireworks.png pyrelle-windows.png    400 128
-picture e2e/rain_scene/whole-scene.png        rain-windows.png       400 128
-picture e2e/corvane_saver/saver-flock.png     corvane-windows.png    400 128
+picture e2e/kestrune_start/*-main.png           kestrune-main.png      480 64
+picture e2e/kestrune_add_task/*-add-dialog.png  kestrune-add-task.png  480 64
+picture e2e/kestrune_warning/*-warning.png      kestrune-warning.png   480 64
+picture e2e/pyrelle_saver/*-saver-fireworks.png pyrelle-windows.png    400 128
+picture e2e/rain_scene/*-whole-scene.png        rain-windows.png       400 128
+picture e2e/corvane_saver/*-saver-flock.png     corvane-windows.png    400 128
 picture x11/pyrelle/root.png                  pyrelle-linux.png      400 128
 picture x11/rain/root_stars_landed.png        rain-linux.png         400 128
 picture x11/corvane/root.png                  corvane-linux.png      400 128
