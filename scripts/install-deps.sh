@@ -13,6 +13,8 @@ packages=(
   libegl-dev libgl-dev libopengl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   # Windows builds (32-bit shipped, 64-bit for running under Wine here)
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  # the savers' native X11 programs: Xlib, the MIT-SHM extension, GLX
+  libx11-dev libxext-dev
   # end-to-end runs
   wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-wqy-microhei python3
   # several monitors for Wine: Xephyr nested in the Xvfb, its screens joined by Xinerama

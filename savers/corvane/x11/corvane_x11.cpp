@@ -1,0 +1,145 @@
+// corvane as an X screen saver hack: the flock drawn with the Windows program's own OpenGL 1.1
+// and GLU calls, through GLX on the hack's window.
+// The core comes before the X headers, whose macros (None, Status...) would clash with its names.
+#include "savers/corvane/core/flock_drawing.h"
+#include "savers/corvane/core/flock_scene.h"
+#include "savers/corvane/core/ribbon_image.h"
+#include "savers/corvane/gl/flock_gl.h"
+#include "savers/corvane/x11/monotonic_clock.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "savers/corvane/x11/glx_surface.h"
+#include "savers/host/x11/hack_options.h"
+#include "savers/host/x11/hack_window.h"
+
+namespace {
+
+using namespace savers::x11;
+
+// The Windows saver asks for a 1 ms timer and gets the system's shortest period, about 10 ms.
+constexpr DelayRule FrameDelay{10'000};
+
+constexpr char Help[] =
+    "NAME\n"
+    "       corvane - a flock of glowing darts with ribbon trails\n"
+    "\n"
+    "SYNOPSIS\n"
+    "       corvane [--window | --root | --window-id ID] [--delay MICROSECONDS] [--fps]\n"
+    "               [--seed N] [--speed N]\n"
+    "\n"
+    "DESCRIPTION\n"
+    "       Up to two hundred darts chase a few moving attractors through space, each\n"
+    "       trailing a ribbon of light; now and then the whole flock retraces an outline.\n"
+    "       Drawn with OpenGL through GLX, with the same drawing code as the Windows\n"
+    "       screen saver.\n"
+    "\n"
+    "OPTIONS\n";
+
+constexpr char HelpEnd[] =
+    "\n"
+    "ENVIRONMENT\n"
+    "       DISPLAY              the X display to draw on.\n"
+    "       XSCREENSAVER_WINDOW  with --root, the window to draw on instead.\n"
+    "\n"
+    "EXIT STATUS\n"
+    "       0 when ended by SIGTERM, SIGINT, q, Escape or the window's close button;\n"
+    "       1 when the display, window or OpenGL cannot be had; 2 for a bad option.\n";
+
+class FlockFrames final : public FrameHandler {
+public:
+    FlockFrames(HackWindow& hack, corvane::x11::GlxSurface& surface, std::optional<std::uint32_t> seed)
+        : hack_(hack), surface_(surface), clock_(seed) {
+        glViewport(0, 0, hack.width, hack.height);
+        corvane::setUpFlockView();
+        corvane::uploadRibbonTexture(corvane::makeRibbonImage());
+        try {
+            scene_ = std::make_unique<corvane::FlockScene>();
+            drawing_ = std::make_unique<corvane::FlockDrawing>();
+            corvane::initialiseScene(*scene_, clock_);
+        } catch (const std::bad_alloc&) {
+            // As on Windows: without room for the trails the window stays black.
+            scene_.reset();
+            drawing_.reset();
+        }
+    }
+
+    void resized() override { glViewport(0, 0, hack_.width, hack_.height); }
+    void exposed() override {}
+    void frame() override {
+        if (scene_) {
+            corvane::frameStep(*scene_, clock_, *drawing_);
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        surface_.present();
+    }
+
+private:
+    HackWindow& hack_;
+    corvane::x11::GlxSurface& surface_;
+    corvane::x11::MonotonicClock clock_;
+    std::unique_ptr<corvane::FlockScene> scene_;
+    std::unique_ptr<corvane::FlockDrawing> drawing_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
+    // Stored and given back by the Windows settings dialog; the flock's pace never read it.
+    std::int32_t speed = 40;
+    const IntegerSetting settings[] = {
+        {"speed", "The stored speed setting, kept as on Windows, where the flock's pace does not depend on it", 0,
+         std::numeric_limits<std::int32_t>::max(), &speed},
+    };
+    HackOptions options;
+    const ParseResult parsed = ParseHackOptions(
+        args, settings, FrameDelay, saverWindow ? std::optional<std::string_view>(saverWindow) : std::nullopt, options);
+    if (parsed.outcome == ParseOutcome::Help) {
+        std::printf("%s%s%s", Help, DescribeOptions(settings, FrameDelay).c_str(), HelpEnd);
+        return 0;
+    }
+    if (parsed.outcome == ParseOutcome::Error) {
+        std::fprintf(stderr, "corvane: %s\n", parsed.message.c_str());
+        return 2;
+    }
+
+    const StopSignals stop;
+    std::string error;
+    // The own window's visual must come from GLX, which needs a connection of its own first.
+    XVisualInfo* ownVisual = nullptr;
+    Display* probe = nullptr;
+    if (options.target == DrawTarget::OwnWindow && (probe = XOpenDisplay(nullptr)) != nullptr) {
+        ownVisual = corvane::x11::ChooseOwnVisual(probe);
+    }
+    std::optional<HackWindow> hack = OpenHackWindow(options, "corvane", ownVisual, error);
+    if (ownVisual) XFree(ownVisual);
+    if (probe) XCloseDisplay(probe);
+    if (!hack) {
+        std::fprintf(stderr, "corvane: %s\n", error.c_str());
+        return error.starts_with("no window") ? 2 : 1;
+    }
+    int code = 1;
+    {
+        corvane::x11::GlxSurface surface(*hack, error);
+        if (surface.ready()) {
+            FlockFrames frames(*hack, surface, options.seed);
+            code = RunFrameLoop(*hack, stop, options, frames);
+        } else {
+            std::fprintf(stderr, "corvane: %s\n", error.c_str());
+        }
+    }
+    CloseHackWindow(*hack);
+    return code;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Shows a memory canvas in the hack's window: through a shared-memory image (MIT-SHM) when the
+// server offers it, otherwise through a plain XPutImage. The segment is marked for removal as
+// soon as both sides have attached it, so no ending, not even a kill, leaves it behind.
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+
+#include "savers/common/raster_canvas.h"
+#include "savers/host/x11/hack_window.h"
+
+namespace savers::x11 {
+
+enum class ImageTransport { SharedMemory, PutImage };
+
+class WindowImage {
+public:
+    WindowImage(const HackWindow& hack, int width, int height);
+    ~WindowImage();
+    WindowImage(const WindowImage&) = delete;
+    WindowImage& operator=(const WindowImage&) = delete;
+
+    // False when no image could be made at all (an unsupported visual): nothing is shown.
+    bool usable() const { return image_ != nullptr; }
+    ImageTransport transport() const { return transport_; }
+
+    // Copies the canvas's top left into the image and puts it at the window's (0, 0); waits
+    // until the server has read it, so the next frame may write the image again.
+    void show(const savers::RasterCanvas& canvas);
+
+private:
+    bool makeShared(int width, int height);
+    bool makePlain(int width, int height);
+    void convert(const savers::RasterCanvas& canvas);
+
+    const HackWindow& hack_;
+    GC gc_ = nullptr;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo segment_{};
+    ImageTransport transport_ = ImageTransport::PutImage;
+    int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
+};
+
+}  // namespace savers::x11

@@ -1,0 +1,114 @@
+// pyrelle as an X screen saver hack: the fireworks run on the memory canvas, which every frame
+// is shown in the window; a new window size sets the screen up again, as a background erase
+// does on Windows.
+// The core comes before the X headers, whose macros (None, Status...) would clash with its names.
+#include "savers/pyrelle/core/pyrelle_scene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "savers/host/x11/hack_options.h"
+#include "savers/host/x11/hack_window.h"
+#include "savers/host/x11/window_image.h"
+
+namespace {
+
+using namespace savers::x11;
+
+// Windows runs a frame every 25 ms.
+constexpr DelayRule FrameDelay{25'000};
+
+constexpr char Help[] =
+    "NAME\n"
+    "       pyrelle - pixel fireworks over a dusk glow\n"
+    "\n"
+    "SYNOPSIS\n"
+    "       pyrelle [--window | --root | --window-id ID] [--delay MICROSECONDS] [--fps]\n"
+    "               [--seed N]\n"
+    "\n"
+    "DESCRIPTION\n"
+    "       The sky glows orange at dusk and fades to black; then rockets rise and burst\n"
+    "       into sparks that fall and fade, drawn pixel by pixel. The same fireworks as\n"
+    "       the Windows screen saver, from the same code.\n"
+    "\n"
+    "OPTIONS\n";
+
+constexpr char HelpEnd[] =
+    "\n"
+    "ENVIRONMENT\n"
+    "       DISPLAY              the X display to draw on.\n"
+    "       XSCREENSAVER_WINDOW  with --root, the window to draw on instead.\n"
+    "\n"
+    "EXIT STATUS\n"
+    "       0 when ended by SIGTERM, SIGINT, q, Escape or the window's close button;\n"
+    "       1 when the display or window cannot be had; 2 for a bad option.\n";
+
+class FireworksFrames final : public FrameHandler {
+public:
+    FireworksFrames(HackWindow& hack, std::optional<std::uint32_t> seed) : hack_(hack), seed_(seed) {
+        scene_ = std::make_unique<pyrelle::PyrelleScene>();  // about 1 MB: not on the stack
+        setUpScreen();
+    }
+
+    void resized() override { setUpScreen(); }
+    void exposed() override { image_->show(*canvas_); }
+    void frame() override {
+        pyrelle::RunFrame(*scene_, canvas_.get());
+        image_->show(*canvas_);
+    }
+
+private:
+    void setUpScreen() {
+        const int width = std::max(hack_.width, 1);
+        const int height = std::max(hack_.height, 1);
+        image_.reset();
+        canvas_ = std::make_unique<savers::RasterCanvas>(width, height);
+        image_ = std::make_unique<WindowImage>(hack_, width, height);
+        const auto tick = seed_ ? *seed_ : static_cast<std::uint32_t>(MonotonicMicroseconds() / 1000);
+        pyrelle::SetUpScreen(*scene_, tick, {0, 0, width, height}, canvas_.get());
+    }
+
+    HackWindow& hack_;
+    std::optional<std::uint32_t> seed_;
+    std::unique_ptr<pyrelle::PyrelleScene> scene_;
+    std::unique_ptr<savers::RasterCanvas> canvas_;
+    std::unique_ptr<WindowImage> image_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
+    HackOptions options;
+    const ParseResult parsed = ParseHackOptions(args, {}, FrameDelay,
+                                                saverWindow ? std::optional<std::string_view>(saverWindow) : std::nullopt,
+                                                options);
+    if (parsed.outcome == ParseOutcome::Help) {
+        std::printf("%s%s%s", Help, DescribeOptions({}, FrameDelay).c_str(), HelpEnd);
+        return 0;
+    }
+    if (parsed.outcome == ParseOutcome::Error) {
+        std::fprintf(stderr, "pyrelle: %s\n", parsed.message.c_str());
+        return 2;
+    }
+
+    const StopSignals stop;
+    std::string error;
+    std::optional<HackWindow> hack = OpenHackWindow(options, "pyrelle", nullptr, error);
+    if (!hack) {
+        std::fprintf(stderr, "pyrelle: %s\n", error.c_str());
+        return error.starts_with("no window") ? 2 : 1;
+    }
+    int code = 0;
+    {
+        FireworksFrames frames(*hack, options.seed);
+        code = RunFrameLoop(*hack, stop, options, frames);
+    }
+    CloseHackWindow(*hack);
+    return code;
+}

@@ -1,0 +1,162 @@
+// rain as an X screen saver hack: the winter scene over the frozen screen, its nine settings
+// given as options, frames shown through the memory canvas.
+// The core comes before the X headers, whose macros (None, Status...) would clash with its names.
+#include "savers/rain/core/memory_registry.h"
+#include "savers/rain/core/rain_random.h"
+#include "savers/rain/core/rain_scene.h"
+#include "savers/rain/core/raster_frames.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "savers/host/x11/hack_options.h"
+#include "savers/host/x11/hack_window.h"
+#include "savers/host/x11/window_image.h"
+#include "savers/rain/x11/x11_desktop.h"
+#include "savers/rain/x11/x11_window_stack.h"
+
+namespace {
+
+using namespace savers::x11;
+
+// The Windows saver asks for a 1 ms timer and gets the system's shortest period, about 10 ms.
+constexpr DelayRule FrameDelay{10'000};
+
+constexpr char Help[] =
+    "NAME\n"
+    "       rain - a winter scene over the frozen desktop\n"
+    "\n"
+    "SYNOPSIS\n"
+    "       rain [--window | --root | --window-id ID] [--delay MICROSECONDS] [--fps]\n"
+    "            [--seed N] [--stars N] [--twigs N] [--candles N] [--twig-chance N]\n"
+    "            [--window-chance N] [--silver N] [--flakes N] [--wind N] [--logo N | --no-logo]\n"
+    "\n"
+    "DESCRIPTION\n"
+    "       Golden and silver stars fall over a still image of the screen and come to rest\n"
+    "       on the tops of its windows, on fir twigs and on each other; candles burn on the\n"
+    "       twigs and snow drifts in the wind. The image is what the window showed before\n"
+    "       the first frame: the screen with --root, the daemon's screen image in its\n"
+    "       window; a window of its own starts from a plain desktop colour. The same scene\n"
+    "       as the Windows screen saver, from the same code.\n"
+    "\n"
+    "OPTIONS\n";
+
+constexpr char HelpEnd[] =
+    "\n"
+    "ENVIRONMENT\n"
+    "       DISPLAY              the X display to draw on.\n"
+    "       XSCREENSAVER_WINDOW  with --root, the window to draw on instead.\n"
+    "\n"
+    "EXIT STATUS\n"
+    "       0 when ended by SIGTERM, SIGINT, q, Escape or the window's close button;\n"
+    "       1 when the display or window cannot be had; 2 for a bad option.\n";
+
+// The settings with Windows' defaults for a user without a settings key, and the ranges the
+// saver accepts when it loads them.
+struct RainOptions {
+    rain::SceneSettings values;
+    std::vector<IntegerSetting> table() {
+        return {
+            {"stars", "Falling stars at a time", 0, 10000, &values.starCount},
+            {"twigs", "Fir twigs", 0, 10000, &values.twigCount},
+            {"candles", "Candles on the twigs", 0, 10000, &values.candleCount},
+            {"twig-chance", "Percent chance that a star rests on a twig", 0, 100, &values.twigChance},
+            {"window-chance", "Percent chance that a star rests on a window", 0, 100, &values.windowChance},
+            {"silver", "Percent of silver stars", 0, 100, &values.silverShare},
+            {"flakes", "Snowflakes", 0, 5000, &values.flakeCount},
+            {"wind", "Wind strength limit, tenths of a pixel per frame", 0, 1000, &values.windLimit},
+            {"logo", "1 hides the logo among the resting stars, 0 leaves it out", 0, 1, &values.logo, true},
+        };
+    }
+};
+
+// The settings reach the scene as the Windows saver's do: stored, then loaded.
+void StoreSettings(const rain::SceneSettings& settings, rain::MemoryRegistry& registry) {
+    const auto put = [&](std::string_view name, std::int32_t value) { registry.put(name, std::to_string(value)); };
+    put("Sterne", settings.starCount);
+    put("Tannen", settings.twigCount);
+    put("Kerzen", settings.candleCount);
+    put("Tannentreffer", settings.twigChance);
+    put("Fenstertreffer", settings.windowChance);
+    put("Silber", settings.silverShare);
+    put("Flocken", settings.flakeCount);
+    put("Wind", settings.windLimit);
+    put("Logo", settings.logo);
+}
+
+std::uint32_t SeedOfNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return rain::SceneSeed(local.tm_sec, local.tm_min, local.tm_mday);
+}
+
+class WinterFrames final : public FrameHandler {
+public:
+    WinterFrames(HackWindow& hack, const rain::SceneSettings& settings, std::optional<std::uint32_t> seed) {
+        rain::MemoryRegistry registry;
+        StoreSettings(settings, registry);
+        rain::x11::X11Desktop desktop(hack, hack.own ? rain::x11::DesktopPicture::Plain
+                                                     : rain::x11::DesktopPicture::WindowContents);
+        rain::ListedWindows windows(rain::x11::TopLevelWindows(hack.display, hack.window));
+        rain::StartScene(scene_, {registry, desktop, windows, seed ? rain::FixedSeed(*seed) : SeedOfNow});
+        // The scene keeps the size it started with, as on Windows; a larger window shows black
+        // beyond it.
+        canvas_ = std::make_unique<savers::RasterCanvas>(std::max(scene_.rect.width(), 1), std::max(scene_.rect.height(), 1));
+        image_ = std::make_unique<WindowImage>(hack, canvas_->width(), canvas_->height());
+    }
+    ~WinterFrames() override { rain::EndScene(scene_); }
+
+    void resized() override {}
+    void exposed() override { image_->show(*canvas_); }
+    void frame() override {
+        rain::RenderFrame(scene_, *canvas_, backBuffers_);
+        image_->show(*canvas_);
+    }
+
+private:
+    rain::Scene scene_;
+    rain::RasterBackBuffers backBuffers_;
+    std::unique_ptr<savers::RasterCanvas> canvas_;
+    std::unique_ptr<WindowImage> image_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
+    RainOptions settings;
+    const std::vector<IntegerSetting> table = settings.table();
+    HackOptions options;
+    const ParseResult parsed = ParseHackOptions(
+        args, table, FrameDelay, saverWindow ? std::optional<std::string_view>(saverWindow) : std::nullopt, options);
+    if (parsed.outcome == ParseOutcome::Help) {
+        std::printf("%s%s%s", Help, DescribeOptions(table, FrameDelay).c_str(), HelpEnd);
+        return 0;
+    }
+    if (parsed.outcome == ParseOutcome::Error) {
+        std::fprintf(stderr, "rain: %s\n", parsed.message.c_str());
+        return 2;
+    }
+
+    const StopSignals stop;
+    std::string error;
+    std::optional<HackWindow> hack = OpenHackWindow(options, "rain", nullptr, error);
+    if (!hack) {
+        std::fprintf(stderr, "rain: %s\n", error.c_str());
+        return error.starts_with("no window") ? 2 : 1;
+    }
+    int code = 0;
+    {
+        WinterFrames frames(*hack, settings.values, options.seed);
+        code = RunFrameLoop(*hack, stop, options, frames);
+    }
+    CloseHackWindow(*hack);
+    return code;
+}

@@ -1,0 +1,18 @@
+"""pyrelle on a server without MIT-SHM: the canvas reaches the window through XPutImage."""
+import signal
+
+from saver_checks import count, end_within_a_second, expect_shared_memory_used, wait_for_picture
+from x11_session import run_x11
+
+
+def test(session):
+    (target,) = session.open_windows((0, 0, 640, 480, 0x404040))
+    saver = session.start("pyrelle", ["--window-id", target, "--seed", "5"])
+    wait_for_picture(session, target, lambda px: count(px, lambda r, g, b: r > g >= b and r > 0) > 40000,
+                     "the glow", "glow_without_shm")
+    expect_shared_memory_used(saver, False)
+    end_within_a_second(saver, signal.SIGTERM)
+
+
+if __name__ == "__main__":
+    run_x11(test, xvfb_args=["-extension", "MIT-SHM"])
