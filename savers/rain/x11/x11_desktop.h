@@ -18,7 +18,8 @@ class X11Desktop final : public DesktopSource {
 public:
     X11Desktop(const savers::x11::HackWindow& hack, DesktopPicture picture) : hack_(hack), picture_(picture) {}
 
-    savers::Rect clientRect() override { return {0, 0, hack_.width, hack_.height}; }
+    // One screen: the window itself, whatever monitors lie under it.
+    savers::ScreenGeometry geometry() override { return savers::SingleScreen(hack_.width, hack_.height); }
     std::unique_ptr<savers::Canvas> capture() override;
 
 private:
