@@ -155,10 +155,10 @@ staging="$root_dir/i386.new"
 rm -rf "$staging"
 mkdir -p "$staging"
 qemu_deb=""
-for spec in "${wanted[@]}"; do
-  name=${spec%%:*}
-  arch=${spec#*:}; arch=${arch%%=*}
-  version=${spec#*=}
+for entry in "${wanted[@]}"; do
+  name=${entry%%:*}
+  arch=${entry#*:}; arch=${arch%%=*}
+  version=${entry#*=}
   file=$(ls "$debs_dir/${name}_${version//:/%3a}_${arch}.deb")
   if [ "$name" = qemu-user ]; then qemu_deb=$file; continue; fi
   dpkg -x "$file" "$staging"
