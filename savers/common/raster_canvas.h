@@ -16,7 +16,11 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
 
-    void setPixel(int x, int y, Colour colour) override;
+    // Inline: the savers' drawing loops call it directly on a RasterCanvas for their densest work.
+    void setPixel(int x, int y, Colour colour) override {
+        if (!contains(x, y)) return;
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = colour;
+    }
     void fillRect(const Rect& area, Colour colour) override;
     void rectangle(const Rect& area, const Pen& pen, Colour brush) override;
     void moveTo(Point to) override;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
 #include "savers/pyrelle/core/trail_passes.h"
 
@@ -269,19 +270,10 @@ void AdvanceShow(Fireworks& fireworks) {
   }
 }
 
-void StepSlots(Fireworks& fireworks, savers::Canvas& canvas) {
-  if (!CanPlaceLaunch(fireworks.show.client)) return;
-  for (FireworkSlot& slot : fireworks.slots) {
-    StepSlot(fireworks.show, slot, fireworks.show.launchInterval, canvas);
-  }
-}
+namespace {
 
-void RunFireworksFrame(Fireworks& fireworks, savers::Canvas& canvas) {
-  AdvanceShow(fireworks);
-  StepSlots(fireworks, canvas);
-}
-
-void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::Canvas& canvas) {
+template <typename CanvasType>
+void StepSlotOn(ShowState& show, FireworkSlot& slot, int launchInterval, CanvasType& canvas) {
   if (show.followUp.pending && slot.idle) slot.frame = 10000;  // take the follow-up at once
 
   const int t = slot.trailLength;
@@ -350,7 +342,7 @@ void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::C
   slot.ringIndex += 1;
   if (slot.ringIndex >= slot.trailLength) slot.ringIndex = 0;
 
-  TailPass(slot, canvas);
+  passes::TailPassOn(slot, canvas);
 
   const savers::Colour frameColour{static_cast<std::uint8_t>(colour[Red] & 0xFF),
                                    static_cast<std::uint8_t>(colour[Green] & 0xFF),
@@ -384,9 +376,37 @@ void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::C
 
     const int sx = Trunc(particle.x);
     const int sy = Trunc(particle.y + 0.6f * particle.z * (0.9f - particle.y * f));
-    HeadPass(slot, i, TrailPoint{static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy)}, client,
+    passes::HeadPassOn(slot, i, TrailPoint{static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy)}, client,
              frameColour, canvas);
   }
+}
+
+template <typename CanvasType>
+void StepSlotsOn(Fireworks& fireworks, CanvasType& canvas) {
+  for (FireworkSlot& slot : fireworks.slots) {
+    StepSlotOn(fireworks.show, slot, fireworks.show.launchInterval, canvas);
+  }
+}
+
+}  // namespace
+
+void StepSlots(Fireworks& fireworks, savers::Canvas& canvas) {
+  if (!CanPlaceLaunch(fireworks.show.client)) return;
+  // The memory canvas is asked for once a frame, so its pixels are stored directly.
+  if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&canvas)) {
+    StepSlotsOn(fireworks, *raster);
+  } else {
+    StepSlotsOn(fireworks, canvas);
+  }
+}
+
+void RunFireworksFrame(Fireworks& fireworks, savers::Canvas& canvas) {
+  AdvanceShow(fireworks);
+  StepSlots(fireworks, canvas);
+}
+
+void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::Canvas& canvas) {
+  StepSlotOn(show, slot, launchInterval, canvas);
 }
 
 Launch LaunchSlot(ShowState& show, FireworkSlot& slot, int launchInterval) {
