@@ -27,13 +27,20 @@ public:
     void lineTo(Point to, const Pen& pen) override;
     void copyFrom(const Canvas& source) override;
 
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // One unsigned comparison per axis also rejects negative coordinates.
+    bool contains(int x, int y) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(height_);
+    }
     // The pixel at (x, y), which must lie on the canvas.
     Colour pixel(int x, int y) const;
     Point currentPoint() const { return current_; }
 
     // Rows from the top, each `width()` pixels.
     const std::vector<Colour>& pixels() const { return pixels_; }
+    // The same pixels to write, for drawing loops that store them directly (setPixel's rules:
+    // whatever lies outside the canvas is left out).
+    Colour* data() { return pixels_.data(); }
 
 private:
     // The part of the rectangle that lies on the canvas; its edges may lie far outside.

@@ -23,21 +23,22 @@ struct PixelOffset {
 // The two pixels that thicken a head moving by (dx, dy): they sit behind it, across the
 // motion. A head that did not move (0, 0) has none; callers never ask for it.
 inline std::array<PixelOffset, 2> SidePixels(int dx, int dy) {
-  if (dx == 0) {
-    if (dy > 0) return {{{-1, -1}, {+1, -1}}};
-    if (dy < 0) return {{{-1, +1}, {+1, +1}}};
-    return {};
-  }
-  if (dy == 0) {
-    if (dx > 0) return {{{-1, -1}, {-1, +1}}};
-    return {{{+1, -1}, {+1, +1}}};
-  }
-  if (dx > 0) {
-    if (dy > 0) return {{{0, -1}, {-1, 0}}};
-    return {{{-1, 0}, {0, +1}}};
-  }
-  if (dy > 0) return {{{0, -1}, {+1, 0}}};
-  return {{{+1, 0}, {0, +1}}};
+  // Indexed by the signs of the motion, (sign(dx) + 1) * 3 + sign(dy) + 1: a table instead of
+  // a chain of branches, as a dense frame asks this some 10 000 times.
+  static constexpr std::array<std::array<PixelOffset, 2>, 9> Table = {{
+      {{{+1, 0}, {0, +1}}},    // dx < 0, dy < 0
+      {{{+1, -1}, {+1, +1}}},  // dx < 0, dy = 0
+      {{{0, -1}, {+1, 0}}},    // dx < 0, dy > 0
+      {{{-1, +1}, {+1, +1}}},  // dx = 0, dy < 0
+      {},                      // no motion
+      {{{-1, -1}, {+1, -1}}},  // dx = 0, dy > 0
+      {{{-1, 0}, {0, +1}}},    // dx > 0, dy < 0
+      {{{-1, -1}, {-1, +1}}},  // dx > 0, dy = 0
+      {{{0, -1}, {-1, 0}}},    // dx > 0, dy > 0
+  }};
+  const int signX = (dx > 0) - (dx < 0);
+  const int signY = (dy > 0) - (dy < 0);
+  return Table[static_cast<std::size_t>((signX + 1) * 3 + signY + 1)];
 }
 
 // How far back in a trail of `trailLength` points the crumbling tail may erase.
@@ -65,13 +66,34 @@ inline int WrapIndex(int index, int trailLength) {
   return index;
 }
 
+// Where the passes plot: any canvas through its pixel call, or the memory canvas's pixels
+// stored directly. Both are small values the loops keep in registers.
+struct CanvasPixels {
+  savers::Canvas* canvas;
+  void setPixel(int x, int y, savers::Colour colour) const { canvas->setPixel(x, y, colour); }
+};
+
+struct RasterPixels {
+  savers::Colour* pixels;  // rows from the top, `width` each
+  unsigned width;
+  unsigned height;
+
+  // As the memory canvas's own pixel call: what lies outside is left out.
+  void setPixel(int x, int y, savers::Colour colour) const {
+    const auto column = static_cast<unsigned>(x);
+    const auto row = static_cast<unsigned>(y);
+    if (column < width && row < height) pixels[static_cast<std::size_t>(row) * width + column] = colour;
+  }
+};
+
 template <typename CanvasType>
-void Plot(CanvasType& canvas, TrailPoint point, savers::Colour colour) {
+void Plot(const CanvasType& canvas, TrailPoint point, savers::Colour colour) {
   canvas.setPixel(point.x, point.y, colour);
 }
 
+// Always inlined: as a call it made the particle loop spill and reload a dozen registers.
 template <typename CanvasType>
-void PlotSidePixels(CanvasType& canvas, TrailPoint point, int dx, int dy, savers::Colour colour) {
+[[gnu::always_inline]] inline void PlotSidePixels(const CanvasType& canvas, TrailPoint point, int dx, int dy, savers::Colour colour) {
   if (dx == 0 && dy == 0) return;
   for (const PixelOffset offset : SidePixels(dx, dy)) {
     canvas.setPixel(point.x + offset.dx, point.y + offset.dy, colour);
@@ -79,7 +101,7 @@ void PlotSidePixels(CanvasType& canvas, TrailPoint point, int dx, int dy, savers
 }
 
 template <typename CanvasType>
-void TailPassOn(FireworkSlot& slot, CanvasType& canvas) {
+void TailPassOn(FireworkSlot& slot, const CanvasType& canvas) {
   const int t = slot.trailLength;
   const int count = std::clamp(slot.tailCount, 0, ParticleCapacity);
   if (t <= 0 || count == 0) return;  // before the first launch there is no ring to read
@@ -121,33 +143,48 @@ void TailPassOn(FireworkSlot& slot, CanvasType& canvas) {
   }
 }
 
-template <typename CanvasType>
-void HeadPassOn(FireworkSlot& slot, int particle, TrailPoint projected, const savers::Rect& client,
-                savers::Colour frameColour, CanvasType& canvas) {
+// What every head of one slot step shares: the ring rows it writes and reads, and whether side
+// pixels are drawn and wiped. Worked out once per step, and held in locals rather than read
+// from the slot, whose fields every pixel store could otherwise change as far as the compiler
+// knows.
+struct HeadRows {
+  TrailPoint* current;
+  TrailPoint* previous;
+  TrailPoint* threeAgo;
+  TrailPoint* fourAgo;
+  bool drawSides;
+  bool wipeSides;
+};
+
+// For a slot with a trail (trailLength > 0).
+inline HeadRows RowsOf(FireworkSlot& slot) {
   const int t = slot.trailLength;
-  if (t <= 0 || particle < 0 || particle >= ParticleCapacity) return;
   const int index = slot.ringIndex;
-  const auto ring = [&slot, particle, t](int position) -> TrailPoint& {
-    return slot.trailPoint(particle, WrapIndex(position, t));
-  };
-  ring(index) = projected;
+  const auto row = [&slot, t](int position) { return slot.trail[static_cast<std::size_t>(WrapIndex(position, t))].data(); };
+  return {row(index), row(index - 1), row(index - 3), row(index - 4), slot.thick && !slot.thickOff, slot.thick};
+}
+
+template <typename CanvasType>
+[[gnu::always_inline]] inline void HeadPassOn(const HeadRows& rows, int particle, TrailPoint projected, const savers::Rect& client,
+                savers::Colour frameColour, const CanvasType& canvas) {
+  rows.current[particle] = projected;
 
   if (IsDrawable(client, projected.x, projected.y)) {
-    const TrailPoint previous = ring(index - 1);
+    const TrailPoint previous = rows.previous[particle];
     if (projected != previous) {  // the pixel is already lit
       Plot(canvas, projected, frameColour);
-      if (slot.thick && !slot.thickOff) {
+      if (rows.drawSides) {
         PlotSidePixels(canvas, projected, projected.x - previous.x, projected.y - previous.y, frameColour);
       }
     }
   } else {
-    ring(index).x = TrailPoint::OffCanvas;
+    rows.current[particle].x = TrailPoint::OffCanvas;
   }
 
   // side pixels last three frames; this wipes those drawn three frames ago
-  if (slot.thick) {
-    const TrailPoint a = ring(index - 3);
-    const TrailPoint b = ring(index - 4);
+  if (rows.wipeSides) {
+    const TrailPoint a = rows.threeAgo[particle];
+    const TrailPoint b = rows.fourAgo[particle];
     if (a.x != TrailPoint::OffCanvas && a != b) {
       PlotSidePixels(canvas, a, a.x - b.x, a.y - b.y, savers::Black);
     }
