@@ -146,13 +146,29 @@ void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
         first = std::max<std::int64_t>(first, majorStart - (majorSize - 1));
         last = std::min<std::int64_t>(last, majorStart);
     }
+    if (first > last) return;
+    // minor(i) = minorStart - floor((steps - 2 * i * minorDelta) / (2 * steps)), kept as a
+    // quotient and a remainder in 0 .. 2 * steps - 1 that each step corrects by at most one
+    // (|minorDelta| <= steps): the same pixels without a division per pixel.
+    const std::int64_t denominator = 2 * steps;
+    const std::int64_t stepChange = 2 * minorDelta;
+    std::int64_t quotient = floorDivide(steps - first * stepChange, denominator);
+    std::int64_t remainder = steps - first * stepChange - quotient * denominator;
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = majorStart + majorDirection * i;
-        const std::int64_t minor = minorStart - floorDivide(steps - 2 * i * minorDelta, 2 * steps);
+        const std::int64_t minor = minorStart - quotient;
         if (xMajor) {
             setPixel(static_cast<int>(major), static_cast<int>(minor), colour);
         } else {
             setPixel(static_cast<int>(minor), static_cast<int>(major), colour);
+        }
+        remainder -= stepChange;
+        if (remainder < 0) {
+            remainder += denominator;
+            --quotient;
+        } else if (remainder >= denominator) {
+            remainder -= denominator;
+            ++quotient;
         }
     }
 }
