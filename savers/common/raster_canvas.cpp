@@ -154,13 +154,23 @@ void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
     const std::int64_t stepChange = 2 * minorDelta;
     std::int64_t quotient = floorDivide(steps - first * stepChange, denominator);
     std::int64_t remainder = steps - first * stepChange - quotient * denominator;
+    // The canvas's size and pixels in locals: a byte store could change the members as far as
+    // the compiler knows, which would reload them for every pixel.
+    Colour* const pixels = pixels_.data();
+    const auto columns = static_cast<std::uint64_t>(width_);
+    const auto rows = static_cast<std::uint64_t>(height_);
+    const auto plot = [pixels, columns, rows, colour](std::int64_t x, std::int64_t y) {
+        const auto column = static_cast<std::uint64_t>(x);  // negative ones wrap and fail the test
+        const auto row = static_cast<std::uint64_t>(y);
+        if (column < columns && row < rows) pixels[row * columns + column] = colour;
+    };
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = majorStart + majorDirection * i;
         const std::int64_t minor = minorStart - quotient;
         if (xMajor) {
-            setPixel(static_cast<int>(major), static_cast<int>(minor), colour);
+            plot(major, minor);
         } else {
-            setPixel(static_cast<int>(minor), static_cast<int>(major), colour);
+            plot(minor, major);
         }
         remainder -= stepChange;
         if (remainder < 0) {
