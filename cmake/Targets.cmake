@@ -110,3 +110,15 @@ function(add_dist_files)
     set_property(GLOBAL APPEND PROPERTY KESTRUNE_DIST_FILES "${f}|${ARG_DESTINATION}")
   endforeach()
 endfunction()
+
+# add_identical_output_test(name GOLDEN line... COMMAND renderer args...)
+# Runs a headless renderer with --hash and passes when it prints exactly the golden lines
+# ("frame N hash H"), recorded from a known-good run: a change to any pixel of any frame drawn
+# fails it. Only record new golden lines for a change meant to alter the picture.
+function(add_identical_output_test name)
+  cmake_parse_arguments(ARG "" "" "GOLDEN;COMMAND" ${ARGN})
+  list(JOIN ARG_GOLDEN "\n" expected)
+  add_test(NAME identical_output.${name} COMMAND ${ARG_COMMAND})
+  set_tests_properties(identical_output.${name} PROPERTIES
+                       PASS_REGULAR_EXPRESSION "^${expected}\n$" LABELS identical_output)
+endfunction()

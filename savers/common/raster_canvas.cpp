@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -40,11 +41,6 @@ RasterCanvas::RasterCanvas(int width, int height)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Black) {}
 
-void RasterCanvas::setPixel(int x, int y, Colour colour) {
-    if (!contains(x, y)) return;
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
-}
-
 Colour RasterCanvas::pixel(int x, int y) const {
     assert(contains(x, y) && "RasterCanvas::pixel outside the canvas");
     if (!contains(x, y)) return Black;
@@ -58,10 +54,31 @@ void RasterCanvas::fillClipped(std::int64_t left, std::int64_t top, std::int64_t
     };
     const int firstColumn = clamp(left, width_);
     const int endColumn = std::max(firstColumn, clamp(right, width_));
+    const int firstRow = clamp(top, height_);
     const int endRow = clamp(bottom, height_);
-    for (int y = clamp(top, height_); y < endRow; ++y) {
-        auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-        std::fill(row + firstColumn, row + endColumn, colour);
+    if (firstColumn == endColumn || firstRow >= endRow) return;
+    static_assert(sizeof(Colour) == 3, "pixels are packed three-byte colours");
+    // A three-byte colour does not fill in wide stores; one row filled by doubling copies,
+    // then copied to the others, runs at the speed of memset and memcpy.
+    const auto count = static_cast<std::size_t>(endColumn - firstColumn);
+    const auto stride = static_cast<std::size_t>(width_);
+    Colour* const first = pixels_.data() + static_cast<std::size_t>(firstRow) * stride + firstColumn;
+    if (colour.r == colour.g && colour.g == colour.b) {
+        for (int y = firstRow; y < endRow; ++y) {
+            std::memset(static_cast<void*>(first + static_cast<std::size_t>(y - firstRow) * stride), colour.r,
+                        count * sizeof(Colour));
+        }
+        return;
+    }
+    first[0] = colour;
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t more = std::min(done, count - done);
+        std::memcpy(static_cast<void*>(first + done), first, more * sizeof(Colour));
+        done += more;
+    }
+    for (int y = firstRow + 1; y < endRow; ++y) {
+        std::memcpy(static_cast<void*>(first + static_cast<std::size_t>(y - firstRow) * stride), first,
+                    count * sizeof(Colour));
     }
 }
 
@@ -129,13 +146,39 @@ void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
         first = std::max<std::int64_t>(first, majorStart - (majorSize - 1));
         last = std::min<std::int64_t>(last, majorStart);
     }
+    if (first > last) return;
+    // minor(i) = minorStart - floor((steps - 2 * i * minorDelta) / (2 * steps)), kept as a
+    // quotient and a remainder in 0 .. 2 * steps - 1 that each step corrects by at most one
+    // (|minorDelta| <= steps): the same pixels without a division per pixel.
+    const std::int64_t denominator = 2 * steps;
+    const std::int64_t stepChange = 2 * minorDelta;
+    std::int64_t quotient = floorDivide(steps - first * stepChange, denominator);
+    std::int64_t remainder = steps - first * stepChange - quotient * denominator;
+    // The canvas's size and pixels in locals: a byte store could change the members as far as
+    // the compiler knows, which would reload them for every pixel.
+    Colour* const pixels = pixels_.data();
+    const auto columns = static_cast<std::uint64_t>(width_);
+    const auto rows = static_cast<std::uint64_t>(height_);
+    const auto plot = [pixels, columns, rows, colour](std::int64_t x, std::int64_t y) {
+        const auto column = static_cast<std::uint64_t>(x);  // negative ones wrap and fail the test
+        const auto row = static_cast<std::uint64_t>(y);
+        if (column < columns && row < rows) pixels[row * columns + column] = colour;
+    };
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = majorStart + majorDirection * i;
-        const std::int64_t minor = minorStart - floorDivide(steps - 2 * i * minorDelta, 2 * steps);
+        const std::int64_t minor = minorStart - quotient;
         if (xMajor) {
-            setPixel(static_cast<int>(major), static_cast<int>(minor), colour);
+            plot(major, minor);
         } else {
-            setPixel(static_cast<int>(minor), static_cast<int>(major), colour);
+            plot(minor, major);
+        }
+        remainder -= stepChange;
+        if (remainder < 0) {
+            remainder += denominator;
+            --quotient;
+        } else if (remainder >= denominator) {
+            remainder -= denominator;
+            ++quotient;
         }
     }
 }
@@ -245,6 +288,11 @@ void RasterCanvas::copyFrom(const Canvas& source) {
     if (!raster || raster == this) return;
     const int columns = std::min(width_, raster->width_);
     const int rows = std::min(height_, raster->height_);
+    if (width_ == raster->width_) {
+        std::copy_n(raster->pixels_.begin(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(width_),
+                    pixels_.begin());
+        return;
+    }
     for (int y = 0; y < rows; ++y) {
         auto from = raster->pixels_.begin() + static_cast<std::ptrdiff_t>(y) * raster->width_;
         std::copy(from, from + columns, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);

@@ -1,34 +1,85 @@
 #include "scheduler/core/gbk_text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace kestrune {
 namespace {
 
 constexpr std::size_t kCacheLimit = 4096;
 
 bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  // Eight bytes at a time: loading and saving ask this of every stored text.
+  std::size_t at = 0;
+  std::uint64_t high = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    high |= word;
   }
-  return true;
+  if (at < text.size() && text.size() >= 8) {
+    std::uint64_t word;  // the last eight bytes, overlapping some already seen
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    high |= word;
+  } else {
+    for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
+  }
+  return (high & 0x8080808080808080ull) == 0;
+}
+
+// The slot of a text among GbkCodec's recent ones: its length and its first and last four
+// bytes (which tell the weekday names apart), mixed; fixed-size loads, as every stored text
+// that is not plain ASCII comes here.
+std::size_t RecentSlotOf(std::string_view text) {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  if (text.size() >= 4) {
+    std::memcpy(&first, text.data(), 4);
+    std::memcpy(&last, text.data() + text.size() - 4, 4);
+  } else {
+    for (const char c : text) first = first << 8 | static_cast<unsigned char>(c);
+  }
+  const std::uint64_t key = (static_cast<std::uint64_t>(first) << 32 | last) ^ text.size();
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);  // 64 slots
 }
 
 }  // namespace
 
-std::string GbkCodec::ToUtf8(std::string_view gbk) {
-  if (IsAscii(gbk)) return std::string(gbk);
-  if (const auto found = toUtf8Cache_.find(gbk); found != toUtf8Cache_.end()) return found->second;
-  std::string utf8 = ConvertToUtf8(gbk);
-  if (toUtf8Cache_.size() < kCacheLimit) toUtf8Cache_.emplace(gbk, utf8);
-  return utf8;
+template <typename Convert>
+std::string_view GbkCodec::Cached(std::string_view text, Cache& cache, Recent& recent, Convert convert) {
+  RecentSlot& slot = recent[RecentSlotOf(text)];
+  if (slot.converted != nullptr && slot.key.size() == text.size() &&
+      std::memcmp(slot.key.data(), text.data(), text.size()) == 0) {
+    return *slot.converted;
+  }
+  auto found = cache.find(text);
+  if (found == cache.end()) {
+    std::string converted = convert(text);
+    if (cache.size() >= kCacheLimit) {
+      uncached_ = std::move(converted);
+      return uncached_;
+    }
+    found = cache.emplace(text, std::move(converted)).first;
+  }
+  slot.key.assign(text);
+  slot.converted = &found->second;
+  return found->second;
 }
 
-std::string GbkCodec::ToGbk(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
-  if (const auto found = toGbkCache_.find(utf8); found != toGbkCache_.end()) return found->second;
-  std::string gbk = ConvertToGbk(utf8);
-  if (toGbkCache_.size() < kCacheLimit) toGbkCache_.emplace(utf8, gbk);
-  return gbk;
+std::string_view GbkCodec::Utf8View(std::string_view gbk) {
+  if (IsAscii(gbk)) return gbk;
+  return Cached(gbk, toUtf8Cache_, recentUtf8_, [this](std::string_view text) { return ConvertToUtf8(text); });
 }
+
+std::string_view GbkCodec::GbkView(std::string_view utf8) {
+  if (IsAscii(utf8)) return utf8;
+  return Cached(utf8, toGbkCache_, recentGbk_, [this](std::string_view text) { return ConvertToGbk(text); });
+}
+
+std::string GbkCodec::ToUtf8(std::string_view gbk) { return std::string(Utf8View(gbk)); }
+
+std::string GbkCodec::ToGbk(std::string_view utf8) { return std::string(GbkView(utf8)); }
 
 std::string GbkToUtf8(std::string_view gbk) {
   GbkCodec codec;
@@ -41,6 +92,7 @@ std::string Utf8ToGbk(std::string_view utf8) {
 }
 
 std::size_t GbkPrefixLength(std::string_view gbk, std::size_t maxBytes) {
+  if (gbk.size() <= maxBytes) return gbk.size();  // no character can be split
   std::size_t length = 0;
   while (length < gbk.size()) {
     const auto lead = static_cast<unsigned char>(gbk[length]);

@@ -1,7 +1,7 @@
 #include "scheduler/core/remaining_time.h"
 
 #include <charconv>
-#include <cstdint>
+#include <cstring>
 
 namespace kestrune {
 
@@ -9,20 +9,22 @@ std::string RemainingTime(CalendarDate date1, CalendarDate date2, TimeOfDay time
   const std::int64_t a = DayNumber(date1) * SecondsPerDay + time1.seconds;
   const std::int64_t b = DayNumber(date2) * SecondsPerDay + time2.seconds;
   if (a >= b) return "0";
-  const std::int64_t s = b - a;
-  // Built without temporaries, and short enough to stay inside the string itself: the
-  // tick writes this for every task twice a second.
-  std::string text;
-  const auto put = [&text](std::int64_t number, std::string_view unit) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    text.append(digits, result.ptr);
-    text.append(unit);
+  RemainingTimeBuffer buffer;
+  return std::string(FormatRemainingSeconds(b - a, buffer));
+}
+
+std::string_view FormatRemainingSeconds(std::int64_t seconds, RemainingTimeBuffer& buffer) {
+  // The tick writes this for every task twice a second, so it stays in a stack buffer.
+  char* out = buffer.data();
+  const auto put = [&out, &buffer](std::int64_t number, std::string_view unit) {
+    out = std::to_chars(out, buffer.data() + buffer.size(), number).ptr;
+    std::memcpy(out, unit.data(), unit.size());
+    out += unit.size();
   };
-  put((s % SecondsPerDay) / 3600, "时");
-  put((s % 3600) / 60, "分");
-  put(s % 60, "秒");
-  return text;
+  put((seconds % SecondsPerDay) / 3600, "时");
+  put((seconds % 3600) / 60, "分");
+  put(seconds % 60, "秒");
+  return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
 }
 
 }  // namespace kestrune

@@ -11,15 +11,29 @@ namespace {
 
 constexpr std::size_t kFirstTaskRecord = 2;
 
-TaskRecord ReadTask(std::span<const std::uint8_t> file, std::size_t recordIndex, GbkCodec& codec) {
+// Fills the fields in place: a long list is read straight into the table's rows.
+void ReadTask(std::span<const std::uint8_t> file, std::size_t recordIndex, GbkCodec& codec, TaskRecord& task) {
   RecordReader reader(file, recordIndex);
-  TaskRecord task;
   for (std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
     const auto text = reader.Text();
     if (!text) break;
-    *field = codec.ToUtf8(*text);
+    field->assign(codec.Utf8View(*text));
   }
-  return task;
+}
+
+// taskCount(rows) once, then readTask(record index) for each row.
+template <typename TaskCount, typename ReadRow>
+std::optional<std::int16_t> ParseTasks(std::span<const std::uint8_t> file, TaskCount taskCount, ReadRow readRow) {
+  std::optional<std::int16_t> forceFlag;
+  if (const auto flag = RecordReader(file, 0).Int16(); flag && (*flag == 0 || *flag == 1)) forceFlag = *flag;
+  const std::int32_t count = RecordReader(file, 1).Int32().value_or(0);
+  if (count <= 0) return forceFlag;
+  const std::size_t present = RecordsPresent(file) > kFirstTaskRecord ? RecordsPresent(file) - kFirstTaskRecord : 0;
+  const std::size_t rows =
+      std::min(static_cast<std::size_t>(count), std::max(present, static_cast<std::size_t>(MaxPaddedTaskCount)));
+  taskCount(rows);
+  for (std::size_t k = 0; k < rows; ++k) readRow(kFirstTaskRecord + k);
+  return forceFlag;
 }
 
 }  // namespace
@@ -31,16 +45,11 @@ std::filesystem::path TaskFilePath(const std::filesystem::path& programFolder) {
 std::optional<std::int16_t> ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& codec,
                                           const std::function<void(std::size_t taskCount)>& taskCount,
                                           const std::function<void(TaskRecord&& task)>& addTask) {
-  std::optional<std::int16_t> forceFlag;
-  if (const auto flag = RecordReader(file, 0).Int16(); flag && (*flag == 0 || *flag == 1)) forceFlag = *flag;
-  const std::int32_t count = RecordReader(file, 1).Int32().value_or(0);
-  if (count <= 0) return forceFlag;
-  const std::size_t present = RecordsPresent(file) > kFirstTaskRecord ? RecordsPresent(file) - kFirstTaskRecord : 0;
-  const std::size_t rows =
-      std::min(static_cast<std::size_t>(count), std::max(present, static_cast<std::size_t>(MaxPaddedTaskCount)));
-  taskCount(rows);
-  for (std::size_t k = 0; k < rows; ++k) addTask(ReadTask(file, kFirstTaskRecord + k, codec));
-  return forceFlag;
+  return ParseTasks(file, taskCount, [&](std::size_t record) {
+    TaskRecord task;
+    ReadTask(file, record, codec, task);
+    addTask(std::move(task));
+  });
 }
 
 TaskFileContents ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& codec) {
@@ -67,7 +76,7 @@ std::vector<std::uint8_t> Serialize(std::int16_t forceFlag, std::size_t count, T
     const TaskRecord& task = taskAt(k);
     RecordWriter record;
     for (const std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
-      record.Text(codec.ToGbk(*field));
+      record.Text(codec.GbkView(*field));
     }
     record.AppendTo(file);
   }
@@ -86,9 +95,15 @@ void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int1
   const auto bytes = ReadFileBytes(taskFile);
   if (!bytes) return;
   GbkCodec codec;
-  const auto flag = ParseTaskFile(
-      *bytes, codec, [&table](std::size_t count) { table.Reserve(count); },
-      [&table](TaskRecord&& task) { table.AppendTask(std::move(task)); });
+  const std::span<const std::uint8_t> file = *bytes;
+  TaskRecord task;
+  const auto flag = ParseTasks(
+      file, [&table](std::size_t count) { table.Reserve(count); },
+      [&](std::size_t record) {
+        for (std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) field->clear();
+        ReadTask(file, record, codec, task);
+        table.AppendTask(std::move(task));
+      });
   if (flag) forceFlag = *flag;
 }
 

@@ -32,11 +32,18 @@ void TaskTable::SetCell(int row, int column, std::string_view text) {
   std::string* cell = CellOf(cells.task, cells.status, column);
   if (cell == nullptr || *cell == text) return;
   cell->assign(text);
+  if (column != StatusColumn) cells.times.reset();
   if (view_ != nullptr) view_->CellChanged(row, column);
 }
 
+const TaskTimes& TaskTable::Times(int row) const {
+  const Row& cells = tasks_[static_cast<std::size_t>(row - 1)];
+  if (!cells.times) cells.times = ReadTaskTimes(cells.task);
+  return *cells.times;
+}
+
 int TaskTable::AppendTask(TaskRecord task) {
-  tasks_.push_back(Row{std::move(task), {}});
+  tasks_.emplace_back().task = std::move(task);
   const int row = RowCount() - 1;
   if (view_ != nullptr) view_->RowAppended(row);
   return row;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scheduler/core/task_record.h"
+#include "scheduler/core/task_times.h"
 
 namespace kestrune {
 
@@ -44,6 +45,9 @@ class TaskTable {
 
   // Task row k (1-based).
   const TaskRecord& Task(int row) const { return tasks_[static_cast<std::size_t>(row - 1)].task; }
+  // The times of task row k (1-based), read from its texts when first asked for and again
+  // after a text changes.
+  const TaskTimes& Times(int row) const;
 
   // Appends a row with the five stored cells and an empty status; returns its index.
   int AppendTask(TaskRecord task);
@@ -58,6 +62,7 @@ class TaskTable {
   struct Row {
     TaskRecord task;
     std::string status;
+    mutable std::optional<TaskTimes> times;  // of `task`; empty until asked for
   };
   std::vector<Row> tasks_;
   TaskTableView* view_ = nullptr;

@@ -5,12 +5,17 @@
 namespace kestrune {
 namespace {
 
-TaskEvaluation ActiveToday(CalendarDate today, TimeOfDay timeOfDay, const TaskRecord& task) {
-  const auto at = ParseTimeText(task.At);
-  if (!at) return {};
-  std::string remaining = RemainingTime(today, today, timeOfDay, *at);
-  if (remaining == "0") return {TaskOutcome::Due, {}};
-  return {TaskOutcome::Pending, std::move(remaining)};
+// What a task comes to at this moment, before any text is made: the seconds left when Pending.
+struct Outcome {
+  TaskOutcome outcome = TaskOutcome::Skipped;
+  int secondsLeft = 0;
+};
+
+Outcome ActiveToday(TimeOfDay timeOfDay, const TaskTimes& times) {
+  if (!times.at) return {};
+  // Both moments lie on the same day, so the day numbers cancel.
+  if (timeOfDay.seconds >= times.at->seconds) return {TaskOutcome::Due};
+  return {TaskOutcome::Pending, times.at->seconds - timeOfDay.seconds};
 }
 
 bool WeekdayActive(int from, int to, int weekday) {
@@ -27,32 +32,39 @@ int WeekdayNumber(std::string_view name) {
   return 0;
 }
 
-TaskEvaluation EvaluateTask(CalendarDate today, TimeOfDay timeOfDay, int weekday, const TaskRecord& task) {
-  if (task.Mode == ModeByDate) {
-    const auto from = ParseDateText(task.From);
-    const auto to = ParseDateText(task.To);
-    if (!from || !to) return {};
-    if (today > *to) return {TaskOutcome::Expired, {}};
-    if (*from <= today) return ActiveToday(today, timeOfDay, task);
-    // Before the range; a range whose start lies after its end is left alone on its last day.
-    if (today < *to) return {TaskOutcome::OutOfRange, {}};
-    return {};
-  }
-  if (task.Mode == ModeByWeekday) {
-    const int from = WeekdayNumber(task.From);
-    const int to = WeekdayNumber(task.To);
-    if (from == 0 || to == 0) return {};
-    if (!WeekdayActive(from, to, weekday)) return {TaskOutcome::OutOfRange, {}};
-    return ActiveToday(today, timeOfDay, task);
+namespace {
+
+Outcome Evaluate(CalendarDate today, TimeOfDay timeOfDay, int weekday, const TaskTimes& times) {
+  switch (times.kind) {
+    case TaskTimes::Kind::ByDate:
+      if (today > times.toDate) return {TaskOutcome::Expired};
+      if (times.fromDate <= today) return ActiveToday(timeOfDay, times);
+      // Before the range; a range whose start lies after its end is left alone on its last day.
+      if (today < times.toDate) return {TaskOutcome::OutOfRange};
+      return {};
+    case TaskTimes::Kind::ByWeekday:
+      if (!WeekdayActive(times.fromWeekday, times.toWeekday, weekday)) return {TaskOutcome::OutOfRange};
+      return ActiveToday(timeOfDay, times);
+    case TaskTimes::Kind::Unreadable:
+      break;
   }
   return {};
+}
+
+}  // namespace
+
+TaskEvaluation EvaluateTask(CalendarDate today, TimeOfDay timeOfDay, int weekday, const TaskRecord& task) {
+  const Outcome outcome = Evaluate(today, timeOfDay, weekday, ReadTaskTimes(task));
+  if (outcome.outcome != TaskOutcome::Pending) return {outcome.outcome, {}};
+  RemainingTimeBuffer buffer;
+  return {TaskOutcome::Pending, std::string(FormatRemainingSeconds(outcome.secondsLeft, buffer))};
 }
 
 TickEnd RunTick(TaskTable& table, const LocalMoment& now, std::int16_t forceFlag, SchedulerEffects& effects) {
   const int weekday = IsoWeekday(now.date);
   const int lastRow = table.RowCount() - 1;
   for (int row = 1; row <= lastRow && row < table.RowCount(); ++row) {
-    TaskEvaluation evaluation = EvaluateTask(now.date, now.time, weekday, table.Task(row));
+    const Outcome evaluation = Evaluate(now.date, now.time, weekday, table.Times(row));
     switch (evaluation.outcome) {
       case TaskOutcome::Expired:
         table.RemoveRow(row);
@@ -61,10 +73,13 @@ TickEnd RunTick(TaskTable& table, const LocalMoment& now, std::int16_t forceFlag
       case TaskOutcome::OutOfRange:
         table.SetCell(row, StatusColumn, OutOfRangeText);
         break;
-      case TaskOutcome::Pending:
-        if (evaluation.remaining == OneMinuteLeft) effects.ShowWarning(evaluation.remaining, table.Task(row).Action);
-        table.SetCell(row, StatusColumn, evaluation.remaining);
+      case TaskOutcome::Pending: {
+        RemainingTimeBuffer buffer;
+        const std::string_view remaining = FormatRemainingSeconds(evaluation.secondsLeft, buffer);
+        if (remaining == OneMinuteLeft) effects.ShowWarning(remaining, table.Task(row).Action);
+        table.SetCell(row, StatusColumn, remaining);
         break;
+      }
       case TaskOutcome::Due: {
         table.SetCell(row, StatusColumn, "0");
         const std::string action = table.Task(row).Action;

@@ -1,6 +1,11 @@
 // Load, save and tick costs of the largest list the old reader could load.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <vector>
+
+#include "scheduler/core/gbk_text.h"
 #include "scheduler/core/task_file.h"
 #include "scheduler/core/tick.h"
 #include "scheduler/tests/temp_folder.h"
@@ -43,6 +48,29 @@ void BM_SaveTasks(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SaveTasks(file, table, 1));
 }
 BENCHMARK(BM_SaveTasks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor SaveTasks' wall time is held against: the same bytes written and flushed by a plain
+// write and fsync to one file, without a replacement's temporary file and rename.
+void BM_PlainWriteAndFsync(benchmark::State& state) {
+  testing::TempFolder folder;
+  const auto file = TaskFilePath(folder.path());
+  SaveTasks(file, FullTable(), 1);
+  GbkCodec codec;
+  TaskTable table = FullTable();
+  std::vector<TaskRecord> tasks;
+  for (int row = 1; row <= table.TaskCount(); ++row) tasks.push_back(table.Task(row));
+  const std::vector<std::uint8_t> bytes = SerializeTaskFile(1, tasks, codec);
+  const auto plain = folder.path() / "plain.bin";
+  for (auto _ : state) {
+    const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+      state.SkipWithError("plain write failed");
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_PlainWriteAndFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct QuietEffects : SchedulerEffects {
   void SaveTasks() override {}

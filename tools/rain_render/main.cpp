@@ -2,7 +2,7 @@
 // writes chosen frames as PNG.
 //
 //   rain_render [--width W] [--height H] [--background PNG] [--window L,T,R,B]...
-//               [--value NAME=TEXT]... [--seed S] [--out DIR] FRAME...
+//               [--value NAME=TEXT]... [--seed S] [--out DIR] [--hash] FRAME...
 //
 // The desktop is the picture given (its size unless --width/--height say otherwise) or a
 // generated one: a plain background with the windows drawn on it. Windows are listed from the
@@ -10,7 +10,8 @@
 // the picture shows them. --value puts a text into the settings key ("Sterne=5000"), as
 // `reg add` would; as in the saver, a key without "Tannentreffer" is an old one whose counts are
 // replaced, so give that too with any count. The seed stands for second x minute x day the saver seeds with. Frames are
-// counted from 1.
+// counted from 1. With --hash no picture is written: after each chosen frame it prints a running
+// digest of every frame's pixels so far, which the identical-output checks compare.
 #include <png.h>
 
 #include <cstdint>
@@ -45,6 +46,7 @@ struct Options {
     std::uint32_t seed = 1;
     std::string out = ".";
     std::set<long> frames;
+    bool hash = false;
 };
 
 bool ParseRect(std::string_view text, savers::Rect& rect) {
@@ -62,7 +64,7 @@ bool ParseRect(std::string_view text, savers::Rect& rect) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: rain_render [--width W] [--height H] [--background PNG] [--window L,T,R,B]...\n"
-                 "                   [--value NAME=TEXT]... [--seed S] [--out DIR] FRAME...\n"
+                 "                   [--value NAME=TEXT]... [--seed S] [--out DIR] [--hash] FRAME...\n"
                  "  W, H: 1..%d (default: the picture's size, else 1024 x 768); windows bottom first;\n"
                  "  S: 0..4294967295 (default 1); FRAME: 1..%ld\n"
                  "  draws stars, fir twigs, candles and snow; with any --value also give\n"
@@ -92,6 +94,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.registry.put(value.substr(0, equals), value.substr(equals + 1));
         } else if (arg == "--seed" && hasValue) {
             if (!ParseNumber<std::uint32_t>(argv[++i], 0, UINT32_MAX, options.seed)) return false;
+        } else if (arg == "--hash") {
+            options.hash = true;
         } else if (arg == "--out" && hasValue) {
             options.out = argv[++i];
         } else {
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
     if (!picture) picture = GeneratedDesktop(width, height, options.windows);
 
     const render_tools::FrameFolder folder{"rain_render", "rain", options.out};
-    if (!render_tools::MakeFrameFolder(folder)) return 1;
+    if (!options.hash && !render_tools::MakeFrameFolder(folder)) return 1;
 
     std::vector<rain::ListedWindow> topFirst;
     for (auto it = options.windows.rbegin(); it != options.windows.rend(); ++it) topFirst.push_back({*it, true});
@@ -169,8 +173,13 @@ int main(int argc, char** argv) {
 
     savers::RasterCanvas screen(width, height);
     rain::RasterBackBuffers backBuffers;
-    const bool written = render_tools::RenderChosenFrames(folder, options.frames, screen,
-                                                          [&] { rain::RenderFrame(scene, screen, backBuffers); });
+    const auto drawNextFrame = [&] { rain::RenderFrame(scene, screen, backBuffers); };
+    bool written = true;
+    if (options.hash) {
+        render_tools::HashChosenFrames(options.frames, screen, drawNextFrame);
+    } else {
+        written = render_tools::RenderChosenFrames(folder, options.frames, screen, drawNextFrame);
+    }
     rain::EndScene(scene);
     return written ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "savers/common/png_output.h"
+#include "tools/render_support/frame_hash.h"
 
 namespace render_tools {
 
@@ -35,6 +36,23 @@ bool RenderChosenFrames(const FrameFolder& folder, const std::set<long>& chosen,
         std::printf("%s\n", path.c_str());
     }
     return true;
+}
+
+void HashChosenFrames(const std::set<long>& chosen, const savers::RasterCanvas& canvas,
+                      const std::function<void()>& drawNextFrame) {
+    if (chosen.empty()) return;
+    const long last = *chosen.rbegin();
+    static_assert(sizeof(savers::Colour) == 3, "the digest covers the pixel bytes and nothing else");
+    RunningHash hash;
+    for (long frame = 1; frame <= last; ++frame) {
+        drawNextFrame();
+        const auto& pixels = canvas.pixels();
+        hash.add(pixels.data(), pixels.size() * sizeof(savers::Colour));
+        if (chosen.contains(frame)) {
+            std::printf("frame %ld hash %016llx\n", frame, static_cast<unsigned long long>(hash.value()));
+        }
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace render_tools

@@ -26,4 +26,11 @@ bool MakeFrameFolder(const FrameFolder& folder);
 bool RenderChosenFrames(const FrameFolder& folder, const std::set<long>& chosen, const savers::RasterCanvas& canvas,
                         const std::function<void()>& drawNextFrame);
 
+// Calls drawNextFrame for frames 1, 2, ... up to the last chosen one, feeding every frame's
+// pixels into one running digest, and prints "frame N hash H" (H: 16 hex digits, the digest
+// of frames 1..N) after each chosen frame. Writes no file: the identical-output checks compare
+// the lines with those of a known-good run.
+void HashChosenFrames(const std::set<long>& chosen, const savers::RasterCanvas& canvas,
+                      const std::function<void()>& drawNextFrame);
+
 }  // namespace render_tools

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
 #include "savers/pyrelle/core/trail_passes.h"
 
@@ -17,6 +18,7 @@ int Rnd(int modulus) { return runtime::rand() % modulus; }
 // Float to int as the C conversion does it (toward zero), kept inside int's range so that a
 // freak value can never be undefined behaviour.
 int Trunc(float value) {
+  if (value > -2147483648.0f && value < 2147483648.0f) return static_cast<int>(value);  // NaN fails both
   if (std::isnan(value)) return 0;
   if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
   if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
@@ -269,19 +271,10 @@ void AdvanceShow(Fireworks& fireworks) {
   }
 }
 
-void StepSlots(Fireworks& fireworks, savers::Canvas& canvas) {
-  if (!CanPlaceLaunch(fireworks.show.client)) return;
-  for (FireworkSlot& slot : fireworks.slots) {
-    StepSlot(fireworks.show, slot, fireworks.show.launchInterval, canvas);
-  }
-}
+namespace {
 
-void RunFireworksFrame(Fireworks& fireworks, savers::Canvas& canvas) {
-  AdvanceShow(fireworks);
-  StepSlots(fireworks, canvas);
-}
-
-void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::Canvas& canvas) {
+template <typename Pixels>
+void StepSlotOn(ShowState& show, FireworkSlot& slot, int launchInterval, const Pixels canvas) {
   if (show.followUp.pending && slot.idle) slot.frame = 10000;  // take the follow-up at once
 
   const int t = slot.trailLength;
@@ -350,7 +343,7 @@ void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::C
   slot.ringIndex += 1;
   if (slot.ringIndex >= slot.trailLength) slot.ringIndex = 0;
 
-  TailPass(slot, canvas);
+  passes::TailPassOn(slot, canvas);
 
   const savers::Colour frameColour{static_cast<std::uint8_t>(colour[Red] & 0xFF),
                                    static_cast<std::uint8_t>(colour[Green] & 0xFF),
@@ -364,9 +357,11 @@ void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::C
     jitter = true;
   }
 
-  const savers::Rect& client = show.client;
+  const savers::Rect client = show.client;
   const float f = 1.0f / static_cast<float>(static_cast<std::int64_t>(client.bottom) + 200);
   const int count = slot.particleCount < ParticleCapacity ? slot.particleCount : ParticleCapacity;
+  const bool hasTrail = slot.trailLength > 0;  // before the first launch there is no ring
+  const passes::HeadRows rows = hasTrail ? passes::RowsOf(slot) : passes::HeadRows{};
   for (int i = 0; i < count; ++i) {
     Particle& particle = slot.particles[i];
     particle.x += particle.vx;
@@ -384,9 +379,40 @@ void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::C
 
     const int sx = Trunc(particle.x);
     const int sy = Trunc(particle.y + 0.6f * particle.z * (0.9f - particle.y * f));
-    HeadPass(slot, i, TrailPoint{static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy)}, client,
-             frameColour, canvas);
+    if (hasTrail) {
+      passes::HeadPassOn(rows, i, TrailPoint{static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy)}, client,
+                         frameColour, canvas);
+    }
   }
+}
+
+template <typename Pixels>
+void StepSlotsOn(Fireworks& fireworks, const Pixels canvas) {
+  for (FireworkSlot& slot : fireworks.slots) {
+    StepSlotOn(fireworks.show, slot, fireworks.show.launchInterval, canvas);
+  }
+}
+
+}  // namespace
+
+void StepSlots(Fireworks& fireworks, savers::Canvas& canvas) {
+  if (!CanPlaceLaunch(fireworks.show.client)) return;
+  // The memory canvas is asked for once a frame, so its pixels are stored directly.
+  if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&canvas)) {
+    StepSlotsOn(fireworks, passes::RasterPixels{raster->data(), static_cast<unsigned>(raster->width()),
+                                                static_cast<unsigned>(raster->height())});
+  } else {
+    StepSlotsOn(fireworks, passes::CanvasPixels{&canvas});
+  }
+}
+
+void RunFireworksFrame(Fireworks& fireworks, savers::Canvas& canvas) {
+  AdvanceShow(fireworks);
+  StepSlots(fireworks, canvas);
+}
+
+void StepSlot(ShowState& show, FireworkSlot& slot, int launchInterval, savers::Canvas& canvas) {
+  StepSlotOn(show, slot, launchInterval, passes::CanvasPixels{&canvas});
 }
 
 Launch LaunchSlot(ShowState& show, FireworkSlot& slot, int launchInterval) {

@@ -1,134 +1,13 @@
 #include "savers/pyrelle/core/trail_passes.h"
 
-#include <algorithm>
-
-#include "savers/common/runtime_random.h"
-
 namespace pyrelle {
-namespace {
 
-int Rnd(int modulus) { return runtime::rand() % modulus; }
-
-// Indexes stay within one lap of the ring, so one correction suffices.
-int WrapIndex(int index, int trailLength) {
-  if (index >= trailLength) return index - trailLength;
-  if (index < 0) return index + trailLength;
-  return index;
-}
-
-void Plot(savers::Canvas& canvas, TrailPoint point, savers::Colour colour) {
-  canvas.setPixel(point.x, point.y, colour);
-}
-
-void PlotSidePixels(savers::Canvas& canvas, TrailPoint point, int dx, int dy, savers::Colour colour) {
-  if (dx == 0 && dy == 0) return;
-  for (const PixelOffset offset : SidePixels(dx, dy)) {
-    canvas.setPixel(point.x + offset.dx, point.y + offset.dy, colour);
-  }
-}
-
-int ClampedCount(int count) { return std::clamp(count, 0, ParticleCapacity); }
-
-}  // namespace
-
-std::array<PixelOffset, 2> SidePixels(int dx, int dy) {
-  if (dx == 0) {
-    if (dy > 0) return {{{-1, -1}, {+1, -1}}};
-    if (dy < 0) return {{{-1, +1}, {+1, +1}}};
-    return {};
-  }
-  if (dy == 0) {
-    if (dx > 0) return {{{-1, -1}, {-1, +1}}};
-    return {{{+1, -1}, {+1, +1}}};
-  }
-  if (dx > 0) {
-    if (dy > 0) return {{{0, -1}, {-1, 0}}};
-    return {{{-1, 0}, {0, +1}}};
-  }
-  if (dy > 0) return {{{0, -1}, {+1, 0}}};
-  return {{{+1, 0}, {0, +1}}};
-}
-
-int CrumbleDepth(int trailLength) {
-  return 1 + static_cast<int>(0.4f * static_cast<float>(trailLength));
-}
-
-bool IsDrawable(const savers::Rect& client, int sx, int sy) {
-  return client.left < sx && sx < client.right && client.top < sy && sy < client.bottom;
-}
-
-void TailPass(FireworkSlot& slot, savers::Canvas& canvas) {
-  const int t = slot.trailLength;
-  const int count = ClampedCount(slot.tailCount);
-  if (t <= 0 || count == 0) return;  // before the first launch there is no ring to read
-  const int oldest = WrapIndex(slot.ringIndex + 1, t);
-  const int nextOldest = WrapIndex(slot.ringIndex + 2, t);
-
-  if (slot.erasing) {
-    for (int p = 0; p < count; ++p) {
-      const TrailPoint point = slot.trailPoint(p, oldest);
-      if (point.x != TrailPoint::OffCanvas) Plot(canvas, point, savers::Black);
-    }
-    return;
-  }
-
-  if (slot.sparkle && slot.frame > 80) {
-    // points where a particle hung still twinkle, less often as the burst nears its end
-    const int remaining = slot.life - slot.frame;
-    for (int p = 0; p < count; ++p) {
-      const TrailPoint point = slot.trailPoint(p, oldest);
-      if (point.x == TrailPoint::OffCanvas) continue;
-      if (point == slot.trailPoint(p, nextOldest)) {
-        if (Rnd(40) < remaining) Plot(canvas, point, savers::White);
-      } else {
-        Plot(canvas, point, savers::Black);
-      }
-    }
-    return;
-  }
-
-  // Crumbling: a point a little newer than the oldest is erased in its place, and the oldest
-  // moves into its slot, so the ends of the trails break up unevenly.
-  const int depth = CrumbleDepth(t);
-  for (int p = 0; p < count; ++p) {
-    const TrailPoint kept = slot.trailPoint(p, oldest);
-    const int victim = WrapIndex(slot.ringIndex + 1 + Rnd(depth), t);
-    const TrailPoint erased = slot.trailPoint(p, victim);
-    slot.trailPoint(p, victim) = kept;
-    if (erased.x != TrailPoint::OffCanvas) Plot(canvas, erased, savers::Black);
-  }
-}
+void TailPass(FireworkSlot& slot, savers::Canvas& canvas) { passes::TailPassOn(slot, passes::CanvasPixels{&canvas}); }
 
 void HeadPass(FireworkSlot& slot, int particle, TrailPoint projected, const savers::Rect& client,
               savers::Colour frameColour, savers::Canvas& canvas) {
-  const int t = slot.trailLength;
-  if (t <= 0 || particle < 0 || particle >= ParticleCapacity) return;
-  const int index = slot.ringIndex;
-  const auto ring = [&slot, particle, t](int position) -> TrailPoint& {
-    return slot.trailPoint(particle, WrapIndex(position, t));
-  };
-  ring(index) = projected;
-
-  if (IsDrawable(client, projected.x, projected.y)) {
-    const TrailPoint previous = ring(index - 1);
-    if (projected != previous) {  // the pixel is already lit
-      Plot(canvas, projected, frameColour);
-      if (slot.thick && !slot.thickOff) {
-        PlotSidePixels(canvas, projected, projected.x - previous.x, projected.y - previous.y, frameColour);
-      }
-    }
-  } else {
-    ring(index).x = TrailPoint::OffCanvas;
-  }
-
-  // side pixels last three frames; this wipes those drawn three frames ago
-  if (slot.thick) {
-    const TrailPoint a = ring(index - 3);
-    const TrailPoint b = ring(index - 4);
-    if (a.x != TrailPoint::OffCanvas && a != b) {
-      PlotSidePixels(canvas, a, a.x - b.x, a.y - b.y, savers::Black);
-    }
-  }
+  if (slot.trailLength <= 0 || particle < 0 || particle >= ParticleCapacity) return;
+  passes::HeadPassOn(passes::RowsOf(slot), particle, projected, client, frameColour, passes::CanvasPixels{&canvas});
 }
 
 }  // namespace pyrelle

@@ -1,9 +1,15 @@
 #pragma once
 // The two drawing passes of a slot step. Nothing is double-buffered: a trail is erased by
 // plotting black over the pixels it remembers, so the passes plot one pixel per change.
+//
+// The passes are templates over the canvas type: on the memory canvas (a final class) every
+// pixel call is then a direct, inlined store instead of a virtual call, which is most of a
+// dense frame's cost. TailPass and HeadPass draw on any canvas.
+#include <algorithm>
 #include <array>
 
 #include "savers/common/canvas.h"
+#include "savers/common/runtime_random.h"
 #include "savers/pyrelle/core/firework_slot.h"
 
 namespace pyrelle {
@@ -16,13 +22,32 @@ struct PixelOffset {
 
 // The two pixels that thicken a head moving by (dx, dy): they sit behind it, across the
 // motion. A head that did not move (0, 0) has none; callers never ask for it.
-std::array<PixelOffset, 2> SidePixels(int dx, int dy);
+inline std::array<PixelOffset, 2> SidePixels(int dx, int dy) {
+  // Indexed by the signs of the motion, (sign(dx) + 1) * 3 + sign(dy) + 1: a table instead of
+  // a chain of branches, as a dense frame asks this some 10 000 times.
+  static constexpr std::array<std::array<PixelOffset, 2>, 9> Table = {{
+      {{{+1, 0}, {0, +1}}},    // dx < 0, dy < 0
+      {{{+1, -1}, {+1, +1}}},  // dx < 0, dy = 0
+      {{{0, -1}, {+1, 0}}},    // dx < 0, dy > 0
+      {{{-1, +1}, {+1, +1}}},  // dx = 0, dy < 0
+      {},                      // no motion
+      {{{-1, -1}, {+1, -1}}},  // dx = 0, dy > 0
+      {{{-1, 0}, {0, +1}}},    // dx > 0, dy < 0
+      {{{-1, -1}, {-1, +1}}},  // dx > 0, dy = 0
+      {{{0, -1}, {-1, 0}}},    // dx > 0, dy > 0
+  }};
+  const int signX = (dx > 0) - (dx < 0);
+  const int signY = (dy > 0) - (dy < 0);
+  return Table[static_cast<std::size_t>((signX + 1) * 3 + signY + 1)];
+}
 
 // How far back in a trail of `trailLength` points the crumbling tail may erase.
-int CrumbleDepth(int trailLength);
+inline int CrumbleDepth(int trailLength) { return 1 + static_cast<int>(0.4f * static_cast<float>(trailLength)); }
 
 // A projected point the canvas can show: strictly inside the client rectangle.
-bool IsDrawable(const savers::Rect& client, int sx, int sy);
+inline bool IsDrawable(const savers::Rect& client, int sx, int sy) {
+  return client.left < sx && sx < client.right && client.top < sy && sy < client.bottom;
+}
 
 // Erases, twinkles or crumbles the oldest trail points of the first tailCount particles.
 void TailPass(FireworkSlot& slot, savers::Canvas& canvas);
@@ -32,4 +57,139 @@ void TailPass(FireworkSlot& slot, savers::Canvas& canvas);
 void HeadPass(FireworkSlot& slot, int particle, TrailPoint projected, const savers::Rect& client,
               savers::Colour frameColour, savers::Canvas& canvas);
 
+namespace passes {
+
+// Indexes stay within one lap of the ring, so one correction suffices.
+inline int WrapIndex(int index, int trailLength) {
+  if (index >= trailLength) return index - trailLength;
+  if (index < 0) return index + trailLength;
+  return index;
+}
+
+// Where the passes plot: any canvas through its pixel call, or the memory canvas's pixels
+// stored directly. Both are small values the loops keep in registers.
+struct CanvasPixels {
+  savers::Canvas* canvas;
+  void setPixel(int x, int y, savers::Colour colour) const { canvas->setPixel(x, y, colour); }
+};
+
+struct RasterPixels {
+  savers::Colour* pixels;  // rows from the top, `width` each
+  unsigned width;
+  unsigned height;
+
+  // As the memory canvas's own pixel call: what lies outside is left out.
+  void setPixel(int x, int y, savers::Colour colour) const {
+    const auto column = static_cast<unsigned>(x);
+    const auto row = static_cast<unsigned>(y);
+    if (column < width && row < height) pixels[static_cast<std::size_t>(row) * width + column] = colour;
+  }
+};
+
+template <typename CanvasType>
+void Plot(const CanvasType& canvas, TrailPoint point, savers::Colour colour) {
+  canvas.setPixel(point.x, point.y, colour);
+}
+
+// Always inlined: as a call it made the particle loop spill and reload a dozen registers.
+template <typename CanvasType>
+[[gnu::always_inline]] inline void PlotSidePixels(const CanvasType& canvas, TrailPoint point, int dx, int dy, savers::Colour colour) {
+  if (dx == 0 && dy == 0) return;
+  for (const PixelOffset offset : SidePixels(dx, dy)) {
+    canvas.setPixel(point.x + offset.dx, point.y + offset.dy, colour);
+  }
+}
+
+template <typename CanvasType>
+void TailPassOn(FireworkSlot& slot, const CanvasType& canvas) {
+  const int t = slot.trailLength;
+  const int count = std::clamp(slot.tailCount, 0, ParticleCapacity);
+  if (t <= 0 || count == 0) return;  // before the first launch there is no ring to read
+  const int oldest = WrapIndex(slot.ringIndex + 1, t);
+  const int nextOldest = WrapIndex(slot.ringIndex + 2, t);
+
+  if (slot.erasing) {
+    for (int p = 0; p < count; ++p) {
+      const TrailPoint point = slot.trailPoint(p, oldest);
+      if (point.x != TrailPoint::OffCanvas) Plot(canvas, point, savers::Black);
+    }
+    return;
+  }
+
+  if (slot.sparkle && slot.frame > 80) {
+    // points where a particle hung still twinkle, less often as the burst nears its end
+    const int remaining = slot.life - slot.frame;
+    for (int p = 0; p < count; ++p) {
+      const TrailPoint point = slot.trailPoint(p, oldest);
+      if (point.x == TrailPoint::OffCanvas) continue;
+      if (point == slot.trailPoint(p, nextOldest)) {
+        if (runtime::rand() % 40 < remaining) Plot(canvas, point, savers::White);
+      } else {
+        Plot(canvas, point, savers::Black);
+      }
+    }
+    return;
+  }
+
+  // Crumbling: a point a little newer than the oldest is erased in its place, and the oldest
+  // moves into its slot, so the ends of the trails break up unevenly.
+  const int depth = CrumbleDepth(t);
+  for (int p = 0; p < count; ++p) {
+    const TrailPoint kept = slot.trailPoint(p, oldest);
+    const int victim = WrapIndex(slot.ringIndex + 1 + runtime::rand() % depth, t);
+    const TrailPoint erased = slot.trailPoint(p, victim);
+    slot.trailPoint(p, victim) = kept;
+    if (erased.x != TrailPoint::OffCanvas) Plot(canvas, erased, savers::Black);
+  }
+}
+
+// What every head of one slot step shares: the ring rows it writes and reads, and whether side
+// pixels are drawn and wiped. Worked out once per step, and held in locals rather than read
+// from the slot, whose fields every pixel store could otherwise change as far as the compiler
+// knows.
+struct HeadRows {
+  TrailPoint* current;
+  TrailPoint* previous;
+  TrailPoint* threeAgo;
+  TrailPoint* fourAgo;
+  bool drawSides;
+  bool wipeSides;
+};
+
+// For a slot with a trail (trailLength > 0).
+inline HeadRows RowsOf(FireworkSlot& slot) {
+  const int t = slot.trailLength;
+  const int index = slot.ringIndex;
+  const auto row = [&slot, t](int position) { return slot.trail[static_cast<std::size_t>(WrapIndex(position, t))].data(); };
+  return {row(index), row(index - 1), row(index - 3), row(index - 4), slot.thick && !slot.thickOff, slot.thick};
+}
+
+template <typename CanvasType>
+[[gnu::always_inline]] inline void HeadPassOn(const HeadRows& rows, int particle, TrailPoint projected, const savers::Rect& client,
+                savers::Colour frameColour, const CanvasType& canvas) {
+  rows.current[particle] = projected;
+
+  if (IsDrawable(client, projected.x, projected.y)) {
+    const TrailPoint previous = rows.previous[particle];
+    if (projected != previous) {  // the pixel is already lit
+      Plot(canvas, projected, frameColour);
+      if (rows.drawSides) {
+        PlotSidePixels(canvas, projected, projected.x - previous.x, projected.y - previous.y, frameColour);
+      }
+    }
+  } else {
+    rows.current[particle].x = TrailPoint::OffCanvas;
+  }
+
+  // side pixels last three frames; this wipes those drawn three frames ago
+  if (rows.wipeSides) {
+    const TrailPoint a = rows.threeAgo[particle];
+    const TrailPoint b = rows.fourAgo[particle];
+    if (a.x != TrailPoint::OffCanvas && a != b) {
+      PlotSidePixels(canvas, a, a.x - b.x, a.y - b.y, savers::Black);
+    }
+  }
+}
+
+}  // namespace passes
 }  // namespace pyrelle

@@ -32,9 +32,18 @@ void StartScene(Scene& scene, const SceneSources& sources) {
 void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuffers) {
     if (!scene.snapshot) return;
     savers::Canvas& snapshot = *scene.snapshot;
-    const std::unique_ptr<savers::Canvas> backBuffer = backBuffers.make(scene.rect.width(), scene.rect.height());
-    if (!backBuffer) return;
-    backBuffer->copyFrom(snapshot);
+    // The copy of the snapshot overwrites a kept buffer completely only when the snapshot is at
+    // least as large; otherwise each frame starts from a new buffer, as a first frame does.
+    const int width = scene.rect.width();
+    const int height = scene.rect.height();
+    const bool covered = snapshot.width() >= width && snapshot.height() >= height;
+    std::unique_ptr<savers::Canvas> fresh;
+    if (!covered || !scene.backBuffer) {
+        fresh = backBuffers.make(width, height);
+        if (!fresh) return;
+    }
+    savers::Canvas& backBuffer = fresh ? *fresh : *scene.backBuffer;
+    backBuffer.copyFrom(snapshot);
 
     // Stars, twigs and candles never touch the screen's last row while they move.
     savers::Rect area = scene.rect;
@@ -44,17 +53,19 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
     const StarChances chances{.twig = scene.settings.twigChance,
                               .window = scene.settings.windowChance,
                               .silver = scene.settings.silverShare};
-    for (Star& star : scene.stars) UpdateStar(star, *backBuffer, area, scene.map, snapshot, chances);
-    for (FirTwig& twig : scene.twigs) UpdateTwig(twig, *backBuffer, area, scene.map, snapshot);
-    for (Candle& candle : scene.candles) UpdateCandle(candle, *backBuffer, area, scene.map, snapshot);
+    for (Star& star : scene.stars) UpdateStar(star, backBuffer, area, scene.map, snapshot, chances);
+    for (FirTwig& twig : scene.twigs) UpdateTwig(twig, backBuffer, area, scene.map, snapshot);
+    for (Candle& candle : scene.candles) UpdateCandle(candle, backBuffer, area, scene.map, snapshot);
     // Snow moves against the whole screen, its last row included.
-    UpdateSnow(scene.flakes, scene.windPhase, scene.settings.windLimit, scene.rect, scene.map, *backBuffer, snapshot);
+    UpdateSnow(scene.flakes, scene.windPhase, scene.settings.windLimit, scene.rect, scene.map, backBuffer, snapshot);
 
-    window.copyFrom(*backBuffer);
+    window.copyFrom(backBuffer);
+    if (fresh && covered) scene.backBuffer = std::move(fresh);
 }
 
 void EndScene(Scene& scene) {
     scene.snapshot.reset();
+    scene.backBuffer.reset();
     scene.stars = {};
     scene.twigs = std::vector<FirTwig>();  // each twig frees its segments
     scene.candles = {};

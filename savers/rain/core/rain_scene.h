@@ -81,19 +81,22 @@ struct Scene {
     std::vector<Candle> candles;  // "Kerzen" slots
     std::vector<Snowflake> flakes;  // "Flocken" slots
     double windPhase = 0.0;
+    // Kept from frame to frame while the snapshot's copy covers all of it, so no frame
+    // allocates and clears a whole screen only to overwrite it.
+    std::unique_ptr<savers::Canvas> backBuffer;
 };
 
 // Reads the settings, freezes the desktop, makes the element slots, builds the surface map
 // (with the logo when "Logo" is nonzero) and seeds the generator, in that order.
 void StartScene(Scene& scene, const SceneSources& sources);
 
-// One frame: every element moves once, drawn over the snapshot in a new back buffer, which is
-// then copied to `window`. Stars move against the screen less its last row; snow against the
+// One frame: every element moves once, drawn over the snapshot in a back buffer (made once and
+// reused), which is then copied to `window`. Stars move against the screen less its last row; snow against the
 // whole screen, so it piles up on the bottom row. Without a snapshot (the
 // capture failed) or a back buffer the frame draws nothing and nothing moves.
 void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuffers);
 
-// Frees the snapshot, the map and the element slots; later frames draw nothing.
+// Frees the snapshot, the back buffer, the map and the element slots; later frames draw nothing.
 void EndScene(Scene& scene);
 
 }  // namespace rain

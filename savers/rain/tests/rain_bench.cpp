@@ -1,11 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "savers/common/raster_canvas.h"
 #include "savers/rain/core/listed_windows.h"
@@ -17,6 +21,58 @@ namespace {
 
 constexpr int Width = 1920;
 constexpr int Height = 1080;
+
+// CPU time rather than wall time: on a shared machine the wall clock also counts the time other
+// processes held the core.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The physical floor of a frame: two plain memcpy of the frame's bytes (the snapshot into the
+// back buffer, the back buffer to the window) into buffers kept from frame to frame.
+struct FrameFloor {
+    std::vector<std::uint8_t> snapshot = std::vector<std::uint8_t>(std::size_t{Width} * Height * 3, 1);
+    std::vector<std::uint8_t> backBuffer = std::vector<std::uint8_t>(snapshot.size());
+    std::vector<std::uint8_t> window = std::vector<std::uint8_t>(snapshot.size());
+
+    void copies() {
+        std::memcpy(backBuffer.data(), snapshot.data(), snapshot.size());
+        std::memcpy(window.data(), backBuffer.data(), backBuffer.size());
+        benchmark::ClobberMemory();
+    }
+
+    // The median of 51 timed floors, in seconds of this thread's CPU time, taken in the same run
+    // as the frames it is compared with.
+    double median() {
+        std::vector<double> times;
+        for (int i = 0; i < 51; ++i) {
+            const double start = ThreadSeconds();
+            copies();
+            times.push_back(ThreadSeconds() - start);
+        }
+        std::nth_element(times.begin(), times.begin() + 25, times.end());
+        return times[25];
+    }
+};
+
+// Times `frame` like the benchmark loop and sets counters: the floor measured just before
+// (floor_ms) and the frame's CPU time over it (per_floor).
+template <typename Frame>
+void TimeAgainstFloor(benchmark::State& state, Frame frame) {
+    FrameFloor floor;
+    const double floorSeconds = floor.median();
+    const double start = ThreadSeconds();
+    for (auto _ : state) {
+        frame();
+        benchmark::ClobberMemory();
+    }
+    const double perFrame = (ThreadSeconds() - start) /
+                            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["floor_ms"] = floorSeconds * 1e3;
+    state.counters["per_floor"] = perFrame / floorSeconds;
+}
 
 // A desktop with a few windows, the settings key holding `values`, run for `warmUp` frames so
 // the elements are in their steady state when the timing starts. "Tannentreffer" is always
@@ -50,10 +106,7 @@ struct RunningScene : BenchScene {
 
 void BM_RenderFrame(benchmark::State& state) {
     RunningScene running(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        rain::RenderFrame(running.scene, running.screen, running.backBuffers);
-        benchmark::ClobberMemory();
-    }
+    TimeAgainstFloor(state, [&] { rain::RenderFrame(running.scene, running.screen, running.backBuffers); });
     int alive = 0;
     for (const rain::Star& star : running.scene.stars) alive += star.alive ? 1 : 0;
     state.counters["stars_alive"] = alive;
@@ -68,21 +121,20 @@ void BM_RenderFrameSnow(benchmark::State& state) {
     rain::Scene& scene = snow.scene;
     savers::RasterCanvas& screen = snow.screen;
     rain::RasterBackBuffers& backBuffers = snow.backBuffers;
-    for (auto _ : state) {
-        rain::RenderFrame(scene, screen, backBuffers);
-        benchmark::ClobberMemory();
-    }
+    TimeAgainstFloor(state, [&] { rain::RenderFrame(scene, screen, backBuffers); });
     int falling = 0;
     for (const rain::Snowflake& flake : scene.flakes) falling += flake.falling ? 1 : 0;
     state.counters["flakes_falling"] = falling;
 }
 BENCHMARK(BM_RenderFrameSnow)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The whole scene at its defaults (1000 stars, 5 twigs, 10 candles, 1500 flakes unless the
-// flake count is given), warmed up until the twigs have grown their stems, candles stand and
+// The whole scene at its defaults (1000 stars, 5 twigs, 10 candles, 1500 flakes), all stored as
+// a new key holds them, or with another flake count, warmed up until the twigs have grown their stems, candles stand and
 // burn on them and snow lies on the windows and the bottom row.
 struct WholeScene : BenchScene {
-    explicit WholeScene(int flakes) : BenchScene({{"Flocken", std::to_string(flakes)}}, 3000) {}
+    explicit WholeScene(int flakes)
+        : BenchScene({{"Sterne", "1000"}, {"Tannen", "5"}, {"Kerzen", "10"}, {"Flocken", std::to_string(flakes)}},
+                     3000) {}
 };
 
 // Google Benchmark calls a benchmark several times while it finds the iteration count, and once
@@ -97,10 +149,7 @@ WholeScene& WarmedWholeScene(int flakes) {
 void BM_RenderFrameWhole(benchmark::State& state) {
     WholeScene& whole = WarmedWholeScene(static_cast<int>(state.range(0)));
     rain::Scene& scene = whole.scene;
-    for (auto _ : state) {
-        rain::RenderFrame(scene, whole.screen, whole.backBuffers);
-        benchmark::ClobberMemory();
-    }
+    TimeAgainstFloor(state, [&] { rain::RenderFrame(scene, whole.screen, whole.backBuffers); });
     int stars = 0;
     for (const rain::Star& star : scene.stars) stars += star.alive ? 1 : 0;
     int twigs = 0;
@@ -119,8 +168,8 @@ void BM_RenderFrameWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameWhole)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The floor of every frame: a new back buffer, the snapshot copied into it and it copied to the
-// window.
+// What every frame cost before the back buffer was kept: a new back buffer, the snapshot copied
+// into it and it copied to the window.
 void BM_FullFrameCopies(benchmark::State& state) {
     savers::RasterCanvas snapshot(Width, Height);
     savers::RasterCanvas screen(Width, Height);
@@ -133,5 +182,12 @@ void BM_FullFrameCopies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullFrameCopies)->Unit(benchmark::kMillisecond);
+
+// The physical floor alone: two plain memcpy of the frame's bytes into kept buffers.
+void BM_PhysicalFloor(benchmark::State& state) {
+    FrameFloor floor;
+    for (auto _ : state) floor.copies();
+}
+BENCHMARK(BM_PhysicalFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
