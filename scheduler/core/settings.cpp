@@ -161,8 +161,10 @@ AppliedSettings SaveSettings(const SettingsForm& form, const ProgramLocation& pr
   records.actionRule = IdleRule{form.actionEnabled, MinutesFromText(form.actionMinutes), form.ActionName()};
 
   GbkCodec codec;
-  ReplaceFileContents(SettingsFilePath(program.folder), SerializeSettingsFile(records, codec));
-  return AppliedFrom(form, records, program.folder);
+  const bool written = ReplaceFileContents(SettingsFilePath(program.folder), SerializeSettingsFile(records, codec));
+  AppliedSettings applied = AppliedFrom(form, records, program.folder);
+  applied.fileWritten = written;
+  return applied;
 }
 
 }  // namespace kestrune

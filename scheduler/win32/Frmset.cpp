@@ -1,5 +1,6 @@
 #include "scheduler/win32/Frmset.h"
 
+#include "scheduler/core/settings_file.h"
 #include "scheduler/core/time_fields.h"
 #include "scheduler/win32/FrmMain.h"
 #include "scheduler/win32/control_ids.h"
@@ -106,6 +107,8 @@ void Frmset::Open() {
 void Frmset::Save() {
   const AppliedSettings applied = SaveSettings(ReadForm(), main_.Program(), main_.Seams());
   main_.ApplySettings(applied);
+  main_.ReportSave(SavedFile::Settings, SettingsFilePath(main_.Program().folder), applied.fileWritten,
+                   SaveOccasion::UserChange, hwnd());
   ShowWindow(hwnd(), SW_HIDE);
 }
 
