@@ -43,7 +43,9 @@ TEST(SaveFailureNotice, TellsTheUserOncePerFailureAndLogsEveryFailedSave) {
     const SaveFailureReport report = notice.Saved(save.saved, file, save.written, save.occasion);
     EXPECT_EQ(report.message.has_value(), save.boxShown);
     EXPECT_EQ(report.logLine.has_value(), save.logged);
-    if (report.message) EXPECT_EQ(*report.message, SaveFailedMessage(save.saved, file));
+    if (report.message) {
+      EXPECT_EQ(*report.message, SaveFailedMessage(save.saved, file));
+    }
   }
 }
 

@@ -42,8 +42,9 @@ def test(session, paths):
     def save(folder, kill):
         return session.run(probe, "save", folder, str(NEW_COUNT), str(kill), report, timeout=60)
 
-    def loaded(folder):
-        expect(session.run(probe, "load", folder, report, timeout=60) == 0, "the probe could not load")
+    def next_start_and_save(folder):
+        """What the next start loads (count, flag) and whether the next change saved."""
+        expect(session.run(probe, "next", folder, str(NEW_COUNT), report, timeout=60) == 0, "the probe's next start")
         return read(report).decode().split()
 
     # The steps of one whole save.
@@ -67,9 +68,9 @@ def test(session, paths):
         expect(read(task) == (new_bytes if replaced else old_bytes),
                f"{where}: task.tsk is neither the old nor the new file as it should be")
         expect(os.path.exists(temporary) == (0 < kill <= replace), f"{where}: the temporary file")
-        expect(loaded(folder) == ([str(NEW_COUNT), "1"] if replaced else [str(OLD_COUNT), "0"]),
-               f"{where}: the next start loaded {loaded(folder)}")
-        expect(save(folder, -1) == 0 and read(report).decode().split()[-1] == "saved", f"{where}: the next save")
+        loaded = next_start_and_save(folder)
+        expect(loaded == ([str(NEW_COUNT), "1"] if replaced else [str(OLD_COUNT), "0"]) + ["saved"],
+               f"{where}: the next start loaded and saved {loaded}")
         expect(not os.path.exists(temporary), f"{where}: a stale temporary file survived the next save")
         expect(read(task) == new_bytes, f"{where}: the next save's bytes")
         print(where, "->", "new" if replaced else "old")

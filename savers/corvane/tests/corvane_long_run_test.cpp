@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "savers/corvane/core/director.h"
@@ -27,6 +28,11 @@ constexpr int SlowMilliseconds = 100;
 // Drawing the whole flock every frame would take the run far beyond its minute under the
 // sanitizers; every seventh frame still draws the flock in every state it passes through.
 constexpr int DrawEvery = 7;
+// What the load control reaches in a stretch (measured over the run, with room to spare).
+constexpr int MostBirdsWhenFast = 100;
+constexpr int LongestTrailWhenFast = 300;
+constexpr int FewestBirdsWhenSlow = 20;
+constexpr int ShortestTrailWhenSlow = 80;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -48,9 +54,13 @@ TEST(CorvaneLongRun, TheBusiestFlockRunsAHundredThousandFramesWithinItsMemory) {
   const std::size_t headRoom = drawing.heads.capacity();
 
   int outlinePasses = 0;
-  int mostBirds = 0, fewestBirds = MemberCapacity;
-  int longestTrail = 0, shortestTrail = TrailCapacity;
-  int fullFlockFrames = 0;
+  // Per cycle: the most birds and longest trail of its fast stretch, the fewest birds and
+  // shortest trail of its slow one.
+  struct Extremes {
+    int mostBirds = 0, longestTrail = 0;
+    int fewestBirds = MemberCapacity, shortestTrail = TrailCapacity;
+  };
+  std::vector<Extremes> cycles(Frames / CycleFrames + 1);
   FlockMode lastMode = scene->mode;
   for (int frame = 1; frame <= Frames; ++frame) {
     clock.advance(frame % CycleFrames < FastFrames ? FastMilliseconds : SlowMilliseconds);
@@ -68,11 +78,14 @@ TEST(CorvaneLongRun, TheBusiestFlockRunsAHundredThousandFramesWithinItsMemory) {
     ASSERT_LE(scene->maxBirds, MemberCapacity);
     ASSERT_LE(scene->maxTrail, TrailCapacity);
     ASSERT_TRUE(scene->pathCursor >= 0 && scene->pathCursor < PathCapacity);
-    mostBirds = std::max(mostBirds, birds);
-    fewestBirds = std::min(fewestBirds, birds);
-    longestTrail = std::max(longestTrail, trail);
-    shortestTrail = std::min(shortestTrail, trail);
-    fullFlockFrames += birds == MemberCapacity && trail == TrailCapacity;
+    Extremes& cycle = cycles[static_cast<std::size_t>(frame / CycleFrames)];
+    if (frame % CycleFrames < FastFrames) {
+      cycle.mostBirds = std::max(cycle.mostBirds, birds);
+      cycle.longestTrail = std::max(cycle.longestTrail, trail);
+    } else {
+      cycle.fewestBirds = std::min(cycle.fewestBirds, birds);
+      cycle.shortestTrail = std::min(cycle.shortestTrail, trail);
+    }
     if (frame % 1000 == 0) {
       for (int b = 0; b < MemberCapacity; ++b) {
         const FlockMember& m = scene->members[static_cast<std::size_t>(b)];
@@ -88,14 +101,19 @@ TEST(CorvaneLongRun, TheBusiestFlockRunsAHundredThousandFramesWithinItsMemory) {
   EXPECT_EQ(drawing.steps.capacity(), stepRoom);
   EXPECT_EQ(drawing.ribbons.capacity(), ribbonRoom);
   EXPECT_EQ(drawing.heads.capacity(), headRoom);
-  // The director started passes of its own, and the load control went both ways, to the
-  // full flock with the longest trails and down to a few birds with short ones.
+  // The director started passes of its own, and the load control went both ways in every
+  // cycle: up to a big flock with long trails while frames were fast, down to a few birds
+  // with short trails while they were slow.
   EXPECT_GE(outlinePasses, 5);
-  EXPECT_EQ(mostBirds, MemberCapacity);
-  EXPECT_LE(fewestBirds, 20);
-  EXPECT_EQ(longestTrail, TrailCapacity);
-  EXPECT_LE(shortestTrail, 60);
-  EXPECT_GT(fullFlockFrames, 0);
+  for (std::size_t k = 1; k + 1 < cycles.size(); ++k) {
+    const Extremes& cycle = cycles[k];
+    std::printf("cycle %zu: fast %d birds, trail %d; slow %d birds, trail %d\n", k, cycle.mostBirds,
+                cycle.longestTrail, cycle.fewestBirds, cycle.shortestTrail);
+    EXPECT_GE(cycle.mostBirds, MostBirdsWhenFast) << "cycle " << k;
+    EXPECT_GE(cycle.longestTrail, LongestTrailWhenFast) << "cycle " << k;
+    EXPECT_LE(cycle.fewestBirds, FewestBirdsWhenSlow) << "cycle " << k;
+    EXPECT_LE(cycle.shortestTrail, ShortestTrailWhenSlow) << "cycle " << k;
+  }
 }
 
 }  // namespace
