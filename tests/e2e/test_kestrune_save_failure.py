@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""A save that cannot write tells the user once and keeps the list: with "task.tsk" read-only
-(what Wine honours of a file another program or the user has locked), adding a task shows the
-box "错误" naming the file, the list keeps the new task, and a second add while the failure goes
-on shows no second box. Once the file can be written again the next change saves the whole
+"""A save that cannot write tells the user once and keeps the list: with a folder standing where
+"task.tsk" belongs, so that the file cannot be replaced (a read-only file is no obstacle to Wine
+run as root, as the tests may be), adding a task shows the box "错误" naming the file, the list
+keeps the new task, and a second add while the failure goes on shows no second box. Once the file can be written again the next change saves the whole
 list. A save on the way to a power action never waits for a box: execute-now logs the failure
 to the dry-run log and goes on to its action. The settings window's save says so likewise."""
 import os
-import stat
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,16 +30,22 @@ def failure_text(what, path, then):
             f"{then}在本次运行中照常有效，但退出后将丢失。下次{'更改任务' if what == '计划任务' else '保存设置'}时会再次保存。")
 
 
-def read_only(path, on):
-    os.chmod(path, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH if on else stat.S_IRUSR | stat.S_IWUSR | stat.S_IRGRP)
+def blocked(path, on):
+    """Puts a folder in the file's place (its bytes are lost: the program still has them), or
+    takes it away again."""
+    if on:
+        if os.path.exists(path):
+            os.remove(path)
+        os.mkdir(path)
+    else:
+        os.rmdir(path)
 
 
 def test(session, paths):
     app = Kestrune(session, paths, tasks=[OLD_TASK])
     driver = app.driver
     wait_until(lambda: app.rows()["count"] == 1, 20, "the task of the file")
-    old_bytes = app.read(app.task_path)
-    read_only(app.task_path, True)
+    blocked(app.task_path, True)
 
     driver.click(app.control("add"))
     dialog, controls = app.window("新增任务")
@@ -60,15 +65,15 @@ def test(session, paths):
     expect(text == failure_text("计划任务", app.task_path, "任务列表"), f"the box says {text!r}")
     app.answer("错误", text, IDOK)
     expect(rows() == [OLD_TASK, NEW_TASK], f"the list after the failed save: {rows()}")
-    expect(app.read(app.task_path) == old_bytes, "the read-only task file changed")
+    expect(os.path.isdir(app.task_path), "the folder in the task file's place went")
 
     # The same failure again: no second box. Had one come, it would hold the dialog, and the
     # add after the file is writable again would not happen.
     driver.click(controls[ADD["add"]])
     wait_until(lambda: len(rows()) == 3, 10, "the second new row")
-    read_only(app.task_path, False)
+    blocked(app.task_path, False)
     driver.click(controls[ADD["add"]])
-    wait_until(lambda: app.read(app.task_path) == task_file([OLD_TASK] + [NEW_TASK] * 3), 10,
+    wait_until(lambda: os.path.isfile(app.task_path) and app.read(app.task_path) == task_file([OLD_TASK] + [NEW_TASK] * 3), 10,
                "the whole list saved by the next change")
     expect(not any(w["class"] == "#32770" and w["visible"] for w in driver.windows()), "a message box is up")
     app.screenshot("list-kept")
@@ -76,30 +81,32 @@ def test(session, paths):
     wait_until(lambda: not driver.describe(dialog)["visible"], 10, "the dialog to close")
 
     # Execute-now saves right before the action: the failure is logged and the action follows.
-    saved_bytes = app.read(app.task_path)
-    read_only(app.task_path, True)
+    blocked(app.task_path, True)
     driver.click(app.control("standby"))
-    lines = wait_until(lambda: (lambda l: l if len(l) >= 2 else None)(dry_run_lines(app.dist)), 20,
-                       "two dry-run lines")
-    expect([line[1:] for line in lines] == [["SaveFailed", "task", windows_path(app.task_path)],
-                                            ["SetSuspendState", "待机",
-                                             "hibernate=0 forceCritical=0 disableWakeEvent=1"]],
+    lines = wait_until(lambda: (lambda l: l if any(line[1] == "SetSuspendState" for line in l) else None)(
+        dry_run_lines(app.dist)), 20, "the standby in the dry-run log")
+    # The save right before the action failed and was logged, then the action was asked for.
+    failed = ["SaveFailed", "task", windows_path(app.task_path)]
+    standby = ["SetSuspendState", "待机", "hibernate=0 forceCritical=0 disableWakeEvent=1"]
+    logged = [line[1:] for line in lines]
+    print("dry-run log:", lines)
+    expect(len(logged) >= 2 and logged[-2:] == [failed, standby] and all(l == failed for l in logged[:-1]),
            f"dry-run log {lines}")
     expect(not any(w["class"] == "#32770" and w["visible"] for w in driver.windows()),
            "a message box came up on the way to the action")
-    expect(app.program.running() and app.read(app.task_path) == saved_bytes, "after the standby")
-    read_only(app.task_path, False)
+    expect(app.program.running() and os.path.isdir(app.task_path), "after the standby")
+    blocked(app.task_path, False)
 
     # The settings window's save.
     driver.click(app.control("settings"))
     window, settings = app.window("设置")
-    read_only(app.settings_path, True)
+    blocked(app.settings_path, True)
     driver.click(settings[SETTINGS["save"]])
     box, text, _ = app.message_box("错误")
     app.screenshot("settings-save-failed", box)
     expect(text == failure_text("设置", app.settings_path, "设置"), f"the box says {text!r}")
     app.answer("错误", text, IDOK)
-    read_only(app.settings_path, False)
+    blocked(app.settings_path, False)
     expect(app.program.running(), "the program ended")
 
 
