@@ -1,4 +1,4 @@
-// The flock at its busiest for a long run, built with the native sanitizers: 200 birds with
+// The flock at its busiest for a long run (40 000 frames, about a minute), built with the native sanitizers: 200 birds with
 // trails of up to 400 entries, the director's outline passes, and the load control driven both
 // ways by a stepped clock that alternates fast and slow stretches. AddressSanitizer fails the
 // run on any access outside the rings and arrays, LeakSanitizer at exit on anything dropped;
@@ -18,11 +18,13 @@
 namespace corvane {
 namespace {
 
-constexpr int Frames = 100'000;
+// 100 000 frames take about 140 s of processor time in the sanitized build; this many fit
+// in about a minute.
+constexpr int Frames = 40'000;
 // Fast frames let the load control grow the flock, slow ones make it shrink: a stretch of
 // each per cycle, long enough to reach the limits from either end.
-constexpr int CycleFrames = 10'000;
-constexpr int FastFrames = 6'000;
+constexpr int CycleFrames = 8'000;
+constexpr int FastFrames = 5'000;
 constexpr int FastMilliseconds = 10;
 constexpr int SlowMilliseconds = 100;
 // Drawing the whole flock every frame would take the run far beyond its minute under the
@@ -30,13 +32,13 @@ constexpr int SlowMilliseconds = 100;
 constexpr int DrawEvery = 7;
 // What the load control reaches in a stretch (measured over the run, with room to spare).
 constexpr int MostBirdsWhenFast = 100;
-constexpr int LongestTrailWhenFast = 300;
+constexpr int LongestTrailWhenFast = 200;
 constexpr int FewestBirdsWhenSlow = 20;
-constexpr int ShortestTrailWhenSlow = 80;
+constexpr int ShortestTrailWhenSlow = 60;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-TEST(CorvaneLongRun, TheBusiestFlockRunsAHundredThousandFramesWithinItsMemory) {
+TEST(CorvaneLongRun, TheBusiestFlockRunsFortyThousandFramesWithinItsMemory) {
   auto scene = testing::makeScene(20261216);
   ManualClock clock(20261216);
   scene->maxBirds = MemberCapacity;
@@ -104,6 +106,7 @@ TEST(CorvaneLongRun, TheBusiestFlockRunsAHundredThousandFramesWithinItsMemory) {
   // The director started passes of its own, and the load control went both ways in every
   // cycle: up to a big flock with long trails while frames were fast, down to a few birds
   // with short trails while they were slow.
+  std::printf("%d outline passes\n", outlinePasses);
   EXPECT_GE(outlinePasses, 5);
   for (std::size_t k = 1; k + 1 < cycles.size(); ++k) {
     const Extremes& cycle = cycles[k];

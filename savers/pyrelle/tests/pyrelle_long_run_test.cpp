@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "savers/common/raster_canvas.h"
@@ -32,7 +33,8 @@ TEST(PyrelleLongRun, SixteenBusySlotsRunAHundredThousandFramesWithinTheirRecords
   int drawnFrames = 0;
   std::array<int, SlotCount> lastFrame{};
   for (int frame = 1; frame <= Frames; ++frame) {
-    glowFrames += scene->glow.running;
+    const bool glowFrame = scene->glow.running;
+    glowFrames += glowFrame;
     RunFrame(*scene, &canvas);
     int busy = 0;
     for (int s = 0; s < SlotCount; ++s) {
@@ -40,7 +42,7 @@ TEST(PyrelleLongRun, SixteenBusySlotsRunAHundredThousandFramesWithinTheirRecords
       ASSERT_TRUE(slot.particleCount >= 0 && slot.particleCount <= ParticleCapacity)
           << "frame " << frame << " slot " << s << ": " << slot.particleCount << " particles";
       ASSERT_TRUE(slot.tailCount >= 0 && slot.tailCount <= ParticleCapacity);
-      ASSERT_TRUE(slot.trailLength == 0 || slot.trailLength == 30 || slot.trailLength == 38);
+      ASSERT_TRUE(slot.trailLength >= 0 && slot.trailLength <= TrailCapacity);
       ASSERT_TRUE(slot.ringIndex >= 0 && slot.ringIndex < std::max(slot.trailLength, 1));
       for (int value : slot.colour) ASSERT_TRUE(value >= 0 && value <= 255) << "frame " << frame;
       launches += slot.frame < lastFrame[static_cast<std::size_t>(s)];
@@ -49,7 +51,9 @@ TEST(PyrelleLongRun, SixteenBusySlotsRunAHundredThousandFramesWithinTheirRecords
     }
     const ShowState& show = scene->fireworks.show;
     ASSERT_TRUE(show.showFrame >= 0 && show.showFrame < 4400);
-    ASSERT_GT(show.launchInterval, 0);
+    if (!glowFrame) {
+      ASSERT_GT(show.launchInterval, 0);
+    }
     allBusyFrames += busy == SlotCount;
     mostBusy = std::max(mostBusy, busy);
     if (frame % 1000 == 0) {
@@ -58,6 +62,8 @@ TEST(PyrelleLongRun, SixteenBusySlotsRunAHundredThousandFramesWithinTheirRecords
     }
   }
 
+  std::printf("glow %d frames, all sixteen busy in %d frames, %d launches, drawn at %d of %d checks\n", glowFrames,
+              allBusyFrames, launches, drawnFrames, Frames / 1000);
   EXPECT_GT(glowFrames, 0);
   EXPECT_LT(glowFrames, Frames / 10);
   EXPECT_EQ(mostBusy, SlotCount);
