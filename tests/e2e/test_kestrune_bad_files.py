@@ -14,6 +14,7 @@ from harness import expect, run_e2e, wait_until  # noqa: E402
 from kestrune_app import CAPTION, DRY_RUN_LOG, RECORD, Kestrune, task_file, weekday_ahead  # noqa: E402
 
 COUNT_MAX = 2 ** 31 - 1
+LVM_GETITEMCOUNT = 0x1004  # the row count alone: reading 32767 rows' texts takes too long
 A_TASK = ("按星期", weekday_ahead(1), weekday_ahead(1), "22:30:00", "关机")
 
 
@@ -53,7 +54,7 @@ def test(session, paths):
         clock = app.control("clock")
         first = app.driver.text(clock)
         wait_until(lambda: app.driver.text(clock) != first, 20, f"{name}: the clock to go on")
-        rows = app.rows()["count"]
+        rows = app.driver.send(app.control("table"), LVM_GETITEMCOUNT)
         print(f"  {rows} rows")
         expect(rows <= 32767, f"{name}: {rows} rows")
         app.screenshot(slug)

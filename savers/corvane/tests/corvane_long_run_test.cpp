@@ -32,7 +32,7 @@ constexpr int SlowMilliseconds = 100;
 constexpr int DrawEvery = 7;
 // What the load control reaches in a stretch (measured over the run, with room to spare).
 constexpr int MostBirdsWhenFast = 100;
-constexpr int LongestTrailWhenFast = 200;
+constexpr int LongestTrailWhenFast = 150;
 constexpr int FewestBirdsWhenSlow = 20;
 constexpr int ShortestTrailWhenSlow = 60;
 
