@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """kestrune started over a damaged "task.tsk" and "sysset.dat": random bytes of several seeds
 and sizes (0 and 1 byte among them) and a task file whose count record says 2^31 - 1. Each time
-the main window shows, the program keeps running (its clock goes on), and neither file is
-written: the program changes no byte nobody asked it to change."""
+the main window shows, the program keeps running (its clock goes on, and it ends through its
+exit question), and neither file is written: the program changes no byte nobody asked it to
+change."""
 import os
 import random
 import shutil
@@ -11,9 +12,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import CAPTION, DRY_RUN_LOG, RECORD, Kestrune, task_file, weekday_ahead  # noqa: E402
+from kestrune_app import CAPTION, DRY_RUN_LOG, IDYES, RECORD, Kestrune, task_file, weekday_ahead  # noqa: E402
 
 COUNT_MAX = 2 ** 31 - 1
+EXIT_QUESTION = "退出后将不再自动关机！\r\n确定退出？"
 LVM_GETITEMCOUNT = 0x1004  # the row count alone: reading 32767 rows' texts takes too long
 A_TASK = ("按星期", weekday_ahead(1), weekday_ahead(1), "22:30:00", "关机")
 
@@ -64,8 +66,13 @@ def test(session, paths):
         expect(not os.path.exists(os.path.join(dist, DRY_RUN_LOG)), f"{name}: an action was run")
         expect(not any(f.endswith(".tmp") for f in os.listdir(os.path.join(dist, "date"))),
                f"{name}: a temporary file was left")
-        app.program.end()
+        # Still answering: the exit button's question ends it normally.
+        app.driver.click(app.control("exit"))
+        app.answer("警告", EXIT_QUESTION, IDYES)
+        expect(app.program.wait(timeout=30) == 0, f"{name}: the exit code")
         app.driver.wait_gone(CAPTION, timeout=20)
+        expect(app.read(app.task_path) == tasks and app.read(app.settings_path) == settings,
+               f"{name}: a file was written on the way out")
 
 
 if __name__ == "__main__":
