@@ -23,8 +23,10 @@ SPEEDS = [
     ("REG_BINARY", "ffffffffff"),
     ("REG_QWORD", "18446744073709551615"),
 ]
-# One garbage text for all nine rain values per case.
-RAIN_TEXTS = ["-2147483649", "99999999999999999999", "abc", "", "１２", "0x7FFFFFFF", "7" * 300, " -5 "]
+# One garbage text for all nine rain values per case, and whether the scene then draws
+# anything: "0x7FFFFFFF" reads as its leading 0, a scene without stars, twigs, candles or snow.
+RAIN_CASES = [("-2147483649", True), ("99999999999999999999", True), ("abc", True), ("", True), ("１２", True),
+              ("0x7FFFFFFF", False), ("7" * 300, True), (" -5 ", True)]
 
 
 def reg(session, *args):
@@ -38,9 +40,12 @@ def frames_change(session):
     wait_until(lambda: session.pixels() != first, 30, "the saver to draw")
 
 
-def run_once(session, driver, scr, what):
+def run_once(session, driver, scr, what, draws=True):
     program, window = start_full_screen_saver_any(session, driver, scr)
-    frames_change(session)
+    if draws:
+        frames_change(session)
+    else:
+        wait_until(lambda: driver.describe(window["hwnd"])["visible"], 30, "the saver's window")
     session.screenshot(what)
     expect(program.running(), f"{what}: the saver ended by itself")
     driver.key("a", window["hwnd"])
@@ -72,12 +77,12 @@ def test(session, paths):
         expect(driver.reg_value(CORVANE_KEY, "Speed") == before, f"Speed {kind} {data} was rewritten")
 
     rain = paths.require(os.path.join(savers, "rain.scr"))
-    for number, text in enumerate(RAIN_TEXTS):
+    for number, (text, draws) in enumerate(RAIN_CASES):
         for name in RAIN_NAMES:
             expect(reg(session, "add", RAIN_KEY, "/v", name, "/t", "REG_SZ", "/d", text, "/f") == 0,
                    f"reg add {name} {text!r}")
         before = [driver.reg_value(RAIN_KEY, name) for name in RAIN_NAMES]
-        run_once(session, driver, rain, f"rain-garbage-{number}")
+        run_once(session, driver, rain, f"rain-garbage-{number}", draws)
         expect([driver.reg_value(RAIN_KEY, name) for name in RAIN_NAMES] == before,
                f"rain rewrote its settings over {text!r}")
 
