@@ -169,7 +169,8 @@ AddTaskForm FrmAddNew::ReadForm() const {
 }
 
 void FrmAddNew::Add() {
-  const auto refused = AddTask(ReadForm(), LocalNow(), main_.Table(), [this] { main_.SaveTaskFile(SaveOccasion::UserChange, hwnd()); });
+  const auto refused =
+      AddTask(ReadForm(), LocalNow(), main_.Table(), [this] { main_.SaveTaskFile(SaveOccasion::UserChange, hwnd()); });
   if (refused) ShowMessage(hwnd(), *refused);
 }
 

@@ -2,9 +2,10 @@
 """A save that cannot write tells the user once and keeps the list: with a folder standing where
 "task.tsk" belongs, so that the file cannot be replaced (a read-only file is no obstacle to Wine
 run as root, as the tests may be), adding a task shows the box "错误" naming the file, the list
-keeps the new task, and a second add while the failure goes on shows no second box. Once the file can be written again the next change saves the whole
-list. A save on the way to a power action never waits for a box: execute-now logs the failure
-to the dry-run log and goes on to its action. The settings window's save says so likewise."""
+keeps the new task, and a second add while the failure goes on shows no second box. Once the
+file can be written again the next change saves the whole list. A save on the way to a power
+action never waits for a box: execute-now logs the failure to the dry-run log and goes on to
+its action. The settings window's save says so likewise."""
 import os
 import sys
 
@@ -73,7 +74,8 @@ def test(session, paths):
     wait_until(lambda: len(rows()) == 3, 10, "the second new row")
     blocked(app.task_path, False)
     driver.click(controls[ADD["add"]])
-    wait_until(lambda: os.path.isfile(app.task_path) and app.read(app.task_path) == task_file([OLD_TASK] + [NEW_TASK] * 3), 10,
+    whole_list = task_file([OLD_TASK] + [NEW_TASK] * 3)
+    wait_until(lambda: os.path.isfile(app.task_path) and app.read(app.task_path) == whole_list, 10,
                "the whole list saved by the next change")
     expect(not any(w["class"] == "#32770" and w["visible"] for w in driver.windows()), "a message box is up")
     app.screenshot("list-kept")

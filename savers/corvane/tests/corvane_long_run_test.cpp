@@ -1,9 +1,9 @@
-// The flock at its busiest for a long run (40 000 frames, about a minute), built with the native sanitizers: 200 birds with
-// trails of up to 400 entries, the director's outline passes, and the load control driven both
-// ways by a stepped clock that alternates fast and slow stretches. AddressSanitizer fails the
-// run on any access outside the rings and arrays, LeakSanitizer at exit on anything dropped;
-// the test checks that no storage is allocated again while the flock runs and that every count
-// stays in its range.
+// The flock at its busiest for a long run (40 000 frames, about a minute), built with the
+// native sanitizers: 200 birds with trails of up to 400 entries, the director's outline passes,
+// and the load control driven both ways by a stepped clock that alternates fast and slow
+// stretches. AddressSanitizer fails the run on any access outside the rings and arrays,
+// LeakSanitizer at exit on anything dropped; the test checks that no storage is allocated again
+// while the flock runs and that every count stays in its range.
 #include <gtest/gtest.h>
 
 #include <algorithm>

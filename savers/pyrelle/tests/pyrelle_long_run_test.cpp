@@ -65,7 +65,8 @@ TEST(PyrelleLongRun, SixteenBusySlotsRunAHundredThousandFramesWithinTheirRecords
   }
 
   const int fewestLaunches = *std::min_element(launches.begin(), launches.end());
-  std::printf("glow %d frames, all sixteen busy in %d frames, at least %d launches per slot, drawn at %d of %d checks\n",
+  std::printf("glow %d frames, all sixteen busy in %d frames, at least %d launches per slot, "
+              "drawn at %d of %d checks\n",
               glowFrames, allBusyFrames, fewestLaunches, drawnFrames, Frames / 1000);
   EXPECT_GT(glowFrames, 0);
   EXPECT_LT(glowFrames, Frames / 10);

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fields.setText(field.controlId, text);
         // A number read back as the dialog writes it is the number.
         const std::uint32_t number = rain::ReadFieldNumber(text);
-        if (number <= INT32_MAX && rain::ReadFieldNumber(rain::FieldText(static_cast<std::int32_t>(number))) != number) {
+        const bool printable = number <= INT32_MAX;
+        if (printable && rain::ReadFieldNumber(rain::FieldText(static_cast<std::int32_t>(number))) != number) {
             std::abort();
         }
         start = end + 1;
