@@ -17,8 +17,23 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 // then puts it in the place of the file in one step, so that a crash or power loss
 // leaves either the old or the new file, never a half-written or missing one. Creates
 // the folder when it is missing. False when the file could not be written; the old
-// file is then untouched.
+// file is then untouched. Also false when the folder could not be flushed after the
+// replacement: the new file is then in place but may not survive a power loss, and the
+// caller must not tell the user it was saved.
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// The system calls of a replacement, in order. Writes come in pieces of at most
+// ReplaceWriteChunk bytes, one step each. Not every platform has every step: Windows
+// replaces with a write-through move and has no folder of its own to flush.
+enum class ReplaceStep { CreateTemporary, Write, FlushFile, CloseFile, Rename, FlushFolder };
+inline constexpr std::size_t ReplaceWriteChunk = 1u << 16;
+
+// For the tests that stop or fail a save part-way: called just before each step; Fail
+// makes the step fail as a full or broken disk would. None (the program) by default.
+enum class StepFault { None, Fail };
+using ReplaceStepHook = StepFault (*)(ReplaceStep step);
+void SetReplaceStepHook(ReplaceStepHook hook);
+StepFault BeforeReplaceStep(ReplaceStep step);
 
 // The temporary file a replacement is written to first, beside the file; creates the
 // folder when it is missing.

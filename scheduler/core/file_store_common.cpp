@@ -3,6 +3,15 @@
 #include "scheduler/core/file_store.h"
 
 namespace kestrune {
+namespace {
+
+ReplaceStepHook replaceStepHook = nullptr;
+
+}  // namespace
+
+void SetReplaceStepHook(ReplaceStepHook hook) { replaceStepHook = hook; }
+
+StepFault BeforeReplaceStep(ReplaceStep step) { return replaceStepHook ? replaceStepHook(step) : StepFault::None; }
 
 std::filesystem::path PrepareReplacement(const std::filesystem::path& file) {
   std::error_code error;

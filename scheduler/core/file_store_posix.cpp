@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -30,10 +31,19 @@ class FileDescriptor {
   int fd_;
 };
 
+// A step the test hook fails behaves as an I/O error of the disk.
+bool Injected(ReplaceStep step) {
+  if (BeforeReplaceStep(step) == StepFault::None) return false;
+  errno = EIO;
+  return true;
+}
+
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (Injected(ReplaceStep::Write)) return false;
+    const std::size_t piece = std::min(bytes.size() - written, ReplaceWriteChunk);
+    const ssize_t result = ::write(fd, bytes.data() + written, piece);
     if (result < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -41,6 +51,15 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     written += static_cast<std::size_t>(result);
   }
   return true;
+}
+
+// Some file systems cannot flush a folder at all (EINVAL); there is nothing more to do
+// there, so that is no failure.
+bool FlushFolder(const std::filesystem::path& folder) {
+  if (Injected(ReplaceStep::FlushFolder)) return false;
+  FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  return ::fsync(fd.get()) == 0 || errno == EINVAL;
 }
 
 }  // namespace
@@ -66,24 +85,24 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path temporary = PrepareReplacement(file);
-  const std::filesystem::path folder = file.parent_path();
   std::error_code error;
   {
+    if (Injected(ReplaceStep::CreateTemporary)) return false;
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) return false;
-    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.Close()) {
+    const bool written = WriteAll(fd.get(), bytes) && !Injected(ReplaceStep::FlushFile) && ::fsync(fd.get()) == 0;
+    if (!written || Injected(ReplaceStep::CloseFile) || !fd.Close()) {
       std::filesystem::remove(temporary, error);
       return false;
     }
   }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+  if (Injected(ReplaceStep::Rename) || ::rename(temporary.c_str(), file.c_str()) != 0) {
     std::filesystem::remove(temporary, error);
     return false;
   }
-  // The rename itself lives in the folder; flush that too so it survives a power loss.
-  FileDescriptor folderFd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderFd.get() >= 0) ::fsync(folderFd.get());
-  return true;
+  // The rename itself lives in the folder: until the folder is flushed a power loss can
+  // still bring the old file back, so the save has not succeeded before that.
+  return FlushFolder(file.parent_path());
 }
 
 }  // namespace kestrune

@@ -29,6 +29,13 @@ class FileHandle {
   HANDLE handle_;
 };
 
+// A step the test hook fails behaves as an I/O error of the disk.
+bool Injected(ReplaceStep step) {
+  if (BeforeReplaceStep(step) == StepFault::None) return false;
+  SetLastError(ERROR_WRITE_FAULT);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file) {
@@ -51,6 +58,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path temporary = PrepareReplacement(file);
   {
+    if (Injected(ReplaceStep::CreateTemporary)) return false;
     FileHandle handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle.get() == INVALID_HANDLE_VALUE) return false;
@@ -58,18 +66,22 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std:
     bool ok = true;
     while (ok && written < bytes.size()) {
       DWORD chunk = 0;
-      const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
-      ok = WriteFile(handle.get(), bytes.data() + written, wanted, &chunk, nullptr) && chunk > 0;
+      const DWORD wanted = static_cast<DWORD>(std::min(bytes.size() - written, ReplaceWriteChunk));
+      ok = !Injected(ReplaceStep::Write) && WriteFile(handle.get(), bytes.data() + written, wanted, &chunk, nullptr) &&
+           chunk > 0;
       written += chunk;
     }
-    ok = ok && FlushFileBuffers(handle.get());
+    ok = ok && !Injected(ReplaceStep::FlushFile) && FlushFileBuffers(handle.get());
+    ok = ok && !Injected(ReplaceStep::CloseFile);
     ok = handle.Close() && ok;
     if (!ok) {
       DeleteFileW(temporary.c_str());
       return false;
     }
   }
-  if (!MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // The write-through move is flushed with the folder entry it changes: no folder step here.
+  if (Injected(ReplaceStep::Rename) ||
+      !MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileW(temporary.c_str());
     return false;
   }

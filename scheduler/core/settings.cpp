@@ -206,9 +206,10 @@ AppliedSettings SaveSettings(const SettingsForm& form, const ProgramLocation& pr
   records.actionRule = IdleRule{form.actionEnabled, MinutesFromText(form.actionMinutes), form.ActionName()};
 
   GbkCodec codec;
-  ReplaceFileContents(SettingsFilePath(program.folder), SerializeSettingsFile(records, codec));
+  const bool written = ReplaceFileContents(SettingsFilePath(program.folder), SerializeSettingsFile(records, codec));
   AppliedSettings applied = AppliedFrom(std::move(shown), records, program.folder);
   applied.message = autoStart.message;
+  applied.fileWritten = written;
   return applied;
 }
 

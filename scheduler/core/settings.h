@@ -154,6 +154,7 @@ struct AppliedSettings {
   std::int16_t closeToTray = 0;
   IdleConfig idle;
   bool startIdleWatch = false;  // switch the watch on (nothing switches it off)
+  bool fileWritten = true;      // a save that could not write the file applies the form all the same
 };
 
 // A minute field's number: its leading digits, 0 when there are none. Values beyond the
@@ -164,7 +165,8 @@ std::int32_t MinutesFromText(std::string_view text);
 // entry, topmost state. Returns the controls to show and what the main window keeps.
 AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSeams seams);
 
-// Applies the form, writes the file and returns the same as a load would.
+// Applies the form, writes the file and returns the same as a load would, with whether
+// the file could be written.
 AppliedSettings SaveSettings(const SettingsForm& form, const ProgramLocation& program, SettingsSeams seams);
 
 }  // namespace kestrune

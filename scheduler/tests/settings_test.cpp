@@ -237,5 +237,17 @@ TEST_F(Settings, SaversOpenThroughTheShell) {
   EXPECT_EQ(request, (ShellOpenRequest{"open", SaverFolder(program_.folder) / "rain.scr", "1", "1", 0}));
 }
 
+TEST_F(Settings, ASaveThatCannotWriteTheFileSaysSoAndStillApplies) {
+  SettingsForm form = LoadAndApplySettings(program_, Seams()).form;
+  EXPECT_TRUE(SaveSettings(form, program_, Seams()).fileWritten);
+  // A folder where the file should be: it cannot be replaced.
+  std::filesystem::remove(SettingsFilePath(program_.folder));
+  std::filesystem::create_directories(SettingsFilePath(program_.folder));
+  form.closeToTray = 1;
+  const AppliedSettings saved = SaveSettings(form, program_, Seams());
+  EXPECT_FALSE(saved.fileWritten);
+  EXPECT_EQ(saved.closeToTray, 1);
+}
+
 }  // namespace
 }  // namespace kestrune

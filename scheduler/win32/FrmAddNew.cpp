@@ -178,7 +178,8 @@ AddTaskForm FrmAddNew::ReadForm() const {
 }
 
 void FrmAddNew::Add() {
-  const auto refused = AddTask(ReadForm(), LocalNow(), main_.Table(), [this] { main_.SaveTasks(); });
+  const auto refused =
+      AddTask(ReadForm(), LocalNow(), main_.Table(), [this] { main_.SaveTaskFile(SaveOccasion::UserChange, hwnd()); });
   if (refused) ShowMessage(hwnd(), *refused);
 }
 

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "scheduler/core/countdown.h"
-#include "scheduler/core/file_store.h"
 #include "scheduler/core/task_file.h"
 #include "scheduler/core/tick.h"
 #include "scheduler/win32/control_ids.h"
@@ -167,7 +166,19 @@ void FrmMain::ApplySettings(const AppliedSettings& applied) {
 
 std::int16_t FrmMain::ForceFlag() const { return IsChecked(check1_) ? 1 : 0; }
 
-void FrmMain::SaveTasks() { kestrune::SaveTasks(TaskFilePath(program_.folder), table_, ForceFlag()); }
+void FrmMain::SaveTaskFile(SaveOccasion occasion, HWND owner) {
+  const std::filesystem::path file = TaskFilePath(program_.folder);
+  ReportSave(SavedFile::Tasks, file, kestrune::SaveTasks(file, table_, ForceFlag()), occasion, owner);
+}
+
+void FrmMain::ReportSave(SavedFile saved, const std::filesystem::path& file, bool written, SaveOccasion occasion,
+                         HWND owner) {
+  const SaveFailureReport report = saveNotice_.Saved(saved, file, written, occasion);
+  if (report.logLine) seams_.log.Write(*report.logLine);
+  if (report.message) ShowMessage(owner, *report.message);
+}
+
+void FrmMain::SaveTasks() { SaveTaskFile(SaveOccasion::Unattended, nullptr); }
 
 void FrmMain::ShowWarning(std::string_view text, std::string_view actionName) {
   frmWaring_.ShowWarning(text, actionName);
@@ -355,12 +366,13 @@ void FrmMain::ExecuteNow(std::string_view actionName) {
 void FrmMain::DeleteSelected() {
   const int row = list_.SelectedRow();
   if (row >= 1) table_.RemoveRow(row);
-  SaveTasks();
+  SaveTaskFile(SaveOccasion::UserChange, hwnd());
 }
 
+// An empty list is saved by removing the file, which can fail as a write can.
 void FrmMain::DeleteAll() {
   table_.RemoveAllTasks();
-  RemoveFileIfExists(TaskFilePath(program_.folder));
+  SaveTaskFile(SaveOccasion::UserChange, hwnd());
 }
 
 void FrmMain::UpdateClock() {

@@ -9,6 +9,7 @@
 
 #include "scheduler/core/idle_watch.h"
 #include "scheduler/core/power_actions.h"
+#include "scheduler/core/save_failure.h"
 #include "scheduler/core/scheduler_effects.h"
 #include "scheduler/core/settings.h"
 #include "scheduler/core/task_table.h"
@@ -17,6 +18,7 @@
 #include "scheduler/win32/Frmset.h"
 #include "scheduler/win32/form.h"
 #include "scheduler/win32/picture_button.h"
+#include "scheduler/win32/platform_seams.h"
 #include "scheduler/win32/task_list_view.h"
 #include "scheduler/win32/time_field_group.h"
 #include "scheduler/win32/tray_icon.h"
@@ -29,6 +31,7 @@ struct PlatformSeams {
   PowerApi& power;
   Registry& registry;
   Shell& shell;
+  ProgramLog& log;
 };
 
 class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
@@ -51,7 +54,14 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   // What the settings' load and save hand to the main window.
   void ApplySettings(const AppliedSettings& applied);
 
-  // SchedulerEffects
+  // Saves the task list. A user's change that cannot be saved is told with a box owned by
+  // `owner`; the tick and the power actions only log it and go on.
+  void SaveTaskFile(SaveOccasion occasion, HWND owner);
+  // Shows or logs a save's failure, as the core decides.
+  void ReportSave(SavedFile saved, const std::filesystem::path& file, bool written, SaveOccasion occasion,
+                  HWND owner);
+
+  // SchedulerEffects: the tick's saves are unattended.
   void SaveTasks() override;
   void ShowWarning(std::string_view text, std::string_view actionName) override;
   ActionEnd RunAction(std::string_view actionName, bool force) override;
@@ -96,6 +106,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   PlatformSeams seams_;
   HICON icon_ = nullptr;
   TaskTable table_;
+  SaveFailureNotice saveNotice_;
   TaskListView list_;
   std::unique_ptr<TrayIcon> tray_;
   UINT taskbarCreated_ = 0;  // the shell's "TaskbarCreated", sent when it starts again

@@ -1,5 +1,6 @@
 #include "scheduler/win32/Frmset.h"
 
+#include "scheduler/core/settings_file.h"
 #include "scheduler/core/time_fields.h"
 #include "scheduler/win32/FrmMain.h"
 #include "scheduler/win32/control_ids.h"
@@ -112,6 +113,8 @@ void Frmset::Save() {
     SetChecked(check2_, applied.form.autoStart == 1);
     ShowMessage(hwnd(), *applied.message);
   }
+  main_.ReportSave(SavedFile::Settings, SettingsFilePath(main_.Program().folder), applied.fileWritten,
+                   SaveOccasion::UserChange, hwnd());
   ShowWindow(hwnd(), SW_HIDE);
 }
 

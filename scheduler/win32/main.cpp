@@ -52,8 +52,8 @@ bool HasDryRunSwitch() {
 
 // With the dry-run switch the power calls are written to a log beside the program instead of
 // being made, so the program can be tried without shutting the machine down.
-std::unique_ptr<PowerApi> MakePowerApi(const ProgramLocation& program) {
-  if (HasDryRunSwitch()) return std::make_unique<DryRunPowerApi>(program.folder / DryRunLogName);
+std::unique_ptr<PowerApi> MakePowerApi(const ProgramLocation& program, bool dryRun) {
+  if (dryRun) return std::make_unique<DryRunPowerApi>(program.folder / DryRunLogName);
   return std::make_unique<Win32PowerApi>();
 }
 
@@ -86,7 +86,8 @@ HWND CreateHiddenOwner(HICON icon) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const ProgramLocation program = Location();
-  const std::unique_ptr<PowerApi> power = MakePowerApi(program);
+  const bool dryRun = HasDryRunSwitch();
+  const std::unique_ptr<PowerApi> power = MakePowerApi(program, dryRun);
   EnableShutdownPrivilege(*power);
 
   // Hidden windows count: a copy that sits in the tray is found too.
@@ -108,9 +109,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   Win32Registry registry;
   Win32Shell shell;
+  ProgramLog log(dryRun ? std::optional(program.folder / DryRunLogName) : std::nullopt);
   int exitCode = 0;
   {
-    FrmMain main(program, PlatformSeams{*power, registry, shell});
+    FrmMain main(program, PlatformSeams{*power, registry, shell, log});
     if (!main.Create(owner, icon)) return 1;
     main.ShowAtStart();
     exitCode = RunMessageLoop();

@@ -46,6 +46,16 @@ std::string Timestamp() {
   return text;
 }
 
+void AppendLine(const std::filesystem::path& file, const std::string& line) {
+  HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  const std::string text = line + "\r\n";
+  DWORD written = 0;
+  WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(handle);
+}
+
 std::string_view ExitActionName(std::uint32_t flags) {
   switch (flags & ~ExitForce) {
     case ExitLogOff: return ActionLogOff;
@@ -93,22 +103,23 @@ void Win32PowerApi::SetSuspendState(bool hibernate, bool forceCritical, bool dis
 }
 
 void DryRunPowerApi::ExitWindowsEx(std::uint32_t flags) {
-  Append(Timestamp() + "\tExitWindowsEx\t" + std::string(ExitActionName(flags)) + "\tflags=" + std::to_string(flags));
+  AppendLine(logFile_, Timestamp() + "\tExitWindowsEx\t" + std::string(ExitActionName(flags)) +
+                           "\tflags=" + std::to_string(flags));
 }
 
 void DryRunPowerApi::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
-  Append(Timestamp() + "\tSetSuspendState\t" + std::string(ActionStandby) + "\thibernate=" + (hibernate ? "1" : "0") +
-         " forceCritical=" + (forceCritical ? "1" : "0") + " disableWakeEvent=" + (disableWakeEvent ? "1" : "0"));
+  AppendLine(logFile_, Timestamp() + "\tSetSuspendState\t" + std::string(ActionStandby) + "\thibernate=" +
+                           (hibernate ? "1" : "0") + " forceCritical=" + (forceCritical ? "1" : "0") +
+                           " disableWakeEvent=" + (disableWakeEvent ? "1" : "0"));
 }
 
-void DryRunPowerApi::Append(const std::string& line) {
-  HANDLE file = CreateFileW(logFile_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  const std::string text = line + "\r\n";
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
+void ProgramLog::Write(const std::string& line) {
+  const std::string stamped = Timestamp() + "\t" + line;
+  if (file_) {
+    AppendLine(*file_, stamped);
+  } else {
+    OutputDebugStringW((Wide(stamped) + L"\n").c_str());
+  }
 }
 
 bool Win32Registry::SetString(RegistryRoot root, std::string_view key, std::string_view name, std::string_view value) {

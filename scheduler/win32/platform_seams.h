@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "scheduler/core/power_actions.h"
 #include "scheduler/core/settings.h"
@@ -32,8 +34,19 @@ class DryRunPowerApi : public Win32PowerApi {
   void SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) override;
 
  private:
-  void Append(const std::string& line);
   std::filesystem::path logFile_;
+};
+
+// Where the program notes what it must not stop for (a save that failed on the way to a
+// power action): the dry-run log on a dry run, the debugger's output otherwise. Each line
+// gets the local time in front, as the power requests of a dry run do.
+class ProgramLog {
+ public:
+  explicit ProgramLog(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+  void Write(const std::string& line);
+
+ private:
+  std::optional<std::filesystem::path> file_;
 };
 
 // The command-line switch of a dry run and the log beside the program.
