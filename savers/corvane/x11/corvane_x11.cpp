@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "savers/corvane/x11/glx_surface.h"
+#include "savers/host/x11/hack_command_line.h"
 #include "savers/host/x11/hack_options.h"
 #include "savers/host/x11/hack_window.h"
 
@@ -95,8 +96,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
     // Stored and given back by the Windows settings dialog; the flock's pace never read it.
     std::int32_t speed = 40;
     const IntegerSetting settings[] = {
@@ -104,16 +103,8 @@ int main(int argc, char** argv) {
          std::numeric_limits<std::int32_t>::max(), &speed},
     };
     HackOptions options;
-    const ParseResult parsed = ParseHackOptions(
-        args, settings, FrameDelay, saverWindow ? std::optional<std::string_view>(saverWindow) : std::nullopt, options);
-    if (parsed.outcome == ParseOutcome::Help) {
-        std::printf("%s%s%s", Help, DescribeOptions(settings, FrameDelay).c_str(), HelpEnd);
-        return 0;
-    }
-    if (parsed.outcome == ParseOutcome::Error) {
-        std::fprintf(stderr, "corvane: %s\n", parsed.message.c_str());
-        return 2;
-    }
+    if (const auto exitCode = ReadHackCommandLine(argc, argv, "corvane", settings, FrameDelay, {Help, HelpEnd}, options))
+        return *exitCode;
 
     const StopSignals stop;
     std::string error;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "savers/host/x11/hack_command_line.h"
 #include "savers/host/x11/hack_options.h"
 #include "savers/host/x11/hack_window.h"
 #include "savers/host/x11/window_image.h"
@@ -82,20 +83,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
     HackOptions options;
-    const ParseResult parsed = ParseHackOptions(args, {}, FrameDelay,
-                                                saverWindow ? std::optional<std::string_view>(saverWindow) : std::nullopt,
-                                                options);
-    if (parsed.outcome == ParseOutcome::Help) {
-        std::printf("%s%s%s", Help, DescribeOptions({}, FrameDelay).c_str(), HelpEnd);
-        return 0;
-    }
-    if (parsed.outcome == ParseOutcome::Error) {
-        std::fprintf(stderr, "pyrelle: %s\n", parsed.message.c_str());
-        return 2;
-    }
+    if (const auto exitCode = ReadHackCommandLine(argc, argv, "pyrelle", {}, FrameDelay, {Help, HelpEnd}, options))
+        return *exitCode;
 
     const StopSignals stop;
     std::string error;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "savers/host/x11/hack_command_line.h"
 #include "savers/host/x11/hack_options.h"
 #include "savers/host/x11/hack_window.h"
 #include "savers/host/x11/window_image.h"
@@ -129,21 +130,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
     RainOptions settings;
     const std::vector<IntegerSetting> table = settings.table();
     HackOptions options;
-    const ParseResult parsed = ParseHackOptions(
-        args, table, FrameDelay, saverWindow ? std::optional<std::string_view>(saverWindow) : std::nullopt, options);
-    if (parsed.outcome == ParseOutcome::Help) {
-        std::printf("%s%s%s", Help, DescribeOptions(table, FrameDelay).c_str(), HelpEnd);
-        return 0;
-    }
-    if (parsed.outcome == ParseOutcome::Error) {
-        std::fprintf(stderr, "rain: %s\n", parsed.message.c_str());
-        return 2;
-    }
+    if (const auto exitCode = ReadHackCommandLine(argc, argv, "rain", table, FrameDelay, {Help, HelpEnd}, options))
+        return *exitCode;
 
     const StopSignals stop;
     std::string error;

@@ -1,0 +1,23 @@
+#pragma once
+// A hack's main reads its command line in one step: the options to run with, or the exit code
+// when there is nothing to run (--help: the text on stdout and 0; a bad option: one line on
+// stderr and 2, which the daemon and scripts read as a usage error).
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "savers/host/x11/hack_options.h"
+
+namespace savers::x11 {
+
+struct HackHelp {
+    std::string_view start;  // what the saver is, before the generated list of options
+    std::string_view end;    // after the list
+};
+
+// Reads argv (and XSCREENSAVER_WINDOW for --root) into `options`; nullopt means run.
+std::optional<int> ReadHackCommandLine(int argc, char** argv, std::string_view program,
+                                       std::span<const IntegerSetting> settings, std::optional<DelayRule> delay,
+                                       const HackHelp& help, HackOptions& options);
+
+}  // namespace savers::x11
