@@ -19,5 +19,4 @@ done
 echo "== fuzz smoke runs"
 ctest --preset fuzz
 echo "== unit, binary and end-to-end tests (screenshots: build/native/artifacts/e2e)"
-# e2e32-open: 32-bit tests left out until their failure is explained (tests/e2e/CMakeLists.txt).
-ctest --preset native -LE '^e2e32-open$'
+ctest --preset native

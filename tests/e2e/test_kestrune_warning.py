@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
+from harness import expect, run_e2e, wait_until, wine_prefix  # noqa: E402
 from kestrune_app import WARNING, Kestrune, dry_run_lines, task_file, time_ahead  # noqa: E402
 
 
@@ -20,7 +20,10 @@ def width(rect):
 
 
 def test(session, paths):
-    hours, minutes, seconds = time_ahead(75)
+    # The warning comes only in the second when exactly one minute is left, so the program
+    # must be up and ticking before then: 15 s to start here, three times that under emulation.
+    lead = 15 * wine_prefix.emulation_slack()
+    hours, minutes, seconds = time_ahead(60 + lead)
     task = ("按星期", "星期日", "星期日", f"{hours}:{minutes:02d}:{seconds:02d}", "关机")  # every day
     app = Kestrune(session, paths, tasks=[task], force=1)
     driver = app.driver
@@ -30,7 +33,7 @@ def test(session, paths):
     driver.post(app.hwnd, WM_SYSCOMMAND, SC_MINIMIZE)
     wait_until(lambda: width(driver.rect(app.hwnd)["window"]) < 400, 10, "the main window to minimise")
 
-    warning, controls = app.window("警告", timeout=60)
+    warning, controls = app.window("警告", timeout=lead + 45)
     screen = driver.screen()
     left, top, right, bottom = driver.rect(warning)["window"]
     expect(0 <= left and right <= screen["width"] and 0 <= top and bottom <= screen["height"],
