@@ -79,13 +79,15 @@ def full_screen(session, driver, paths, scr):
     expect(window["text"] == "", f"caption {window['text']!r}")
     wait_for_flock(session, minimum=500)
     session.screenshot("saver-flock")
-    # The first move the window sees is where the mouse stands, under it as it opens.
-    for x, y in ((502, 400), (502, 398)):
+    # The first position the window sees is where the mouse stands as it opens (500, 400)
+    # when Wine tells the new window of the pointer under it, and otherwise the first move
+    # (502, 400): every point below lies at the same distance from both.
+    for x, y in ((502, 400), (501, 398)):
         driver.place_cursor(x, y)
         next_frame(session)
-        expect(program.running(), f"a move to {x}, {y} (at most 2.83 pixels away) ended the saver")
+        expect(program.running(), f"a move to {x}, {y} (at most 2.24 pixels away) ended the saver")
     session.screenshot("saver-after-small-moves")
-    driver.place_cursor(502, 397)  # 3.6 pixels from 500, 400
+    driver.place_cursor(501, 397)  # 3.16 pixels from either
     expect(program.wait(timeout=15) == 0, "exit code after the mouse move")
 
     # A key ends it...
