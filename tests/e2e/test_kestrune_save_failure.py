@@ -87,13 +87,12 @@ def test(session, paths):
     driver.click(app.control("standby"))
     lines = wait_until(lambda: (lambda l: l if any(line[1] == "SetSuspendState" for line in l) else None)(
         dry_run_lines(app.dist)), 20, "the standby in the dry-run log")
-    # The save right before the action failed and was logged, then the action was asked for.
+    # Every failed save is logged: the two adds while the folder stood in the way, then the save
+    # right before the action, which was asked for after it.
     failed = ["SaveFailed", "task", windows_path(app.task_path)]
     standby = ["SetSuspendState", "待机", "hibernate=0 forceCritical=0 disableWakeEvent=1"]
     logged = [line[1:] for line in lines]
-    print("dry-run log:", lines)
-    expect(len(logged) >= 2 and logged[-2:] == [failed, standby] and all(l == failed for l in logged[:-1]),
-           f"dry-run log {lines}")
+    expect(logged == [failed, failed, failed, standby], f"dry-run log {lines}")
     expect(not any(w["class"] == "#32770" and w["visible"] for w in driver.windows()),
            "a message box came up on the way to the action")
     expect(app.program.running() and os.path.isdir(app.task_path), "after the standby")
