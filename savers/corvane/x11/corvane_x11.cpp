@@ -16,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "savers/corvane/x11/glx_surface.h"
@@ -45,16 +46,6 @@ constexpr char Help[] =
     "       screen saver.\n"
     "\n"
     "OPTIONS\n";
-
-constexpr char HelpEnd[] =
-    "\n"
-    "ENVIRONMENT\n"
-    "       DISPLAY              the X display to draw on.\n"
-    "       XSCREENSAVER_WINDOW  with --root, the window to draw on instead.\n"
-    "\n"
-    "EXIT STATUS\n"
-    "       0 when ended by SIGTERM, SIGINT, q, Escape or the window's close button;\n"
-    "       1 when the display, window or OpenGL cannot be had; 2 for a bad option.\n";
 
 class FlockFrames final : public FrameHandler {
 public:
@@ -103,34 +94,30 @@ int main(int argc, char** argv) {
          std::numeric_limits<std::int32_t>::max(), &speed},
     };
     HackOptions options;
-    if (const auto exitCode = ReadHackCommandLine(argc, argv, "corvane", settings, FrameDelay, {Help, HelpEnd}, options))
+    if (const auto exitCode = ReadHackCommandLine(argc, argv, "corvane", settings, FrameDelay, {Help, "the display, window or OpenGL"}, options))
         return *exitCode;
 
-    const StopSignals stop;
-    std::string error;
     // The own window's visual must come from GLX, which needs a connection of its own first.
     XVisualInfo* ownVisual = nullptr;
     Display* probe = nullptr;
     if (options.target == DrawTarget::OwnWindow && (probe = XOpenDisplay(nullptr)) != nullptr) {
         ownVisual = corvane::x11::ChooseOwnVisual(probe);
     }
-    std::optional<HackWindow> hack = OpenHackWindow(options, "corvane", ownVisual, error);
-    if (ownVisual) XFree(ownVisual);
-    if (probe) XCloseDisplay(probe);
-    if (!hack) {
-        std::fprintf(stderr, "corvane: %s\n", error.c_str());
-        return error.starts_with("no window") ? 2 : 1;
-    }
-    int code = 1;
-    {
-        corvane::x11::GlxSurface surface(*hack, error);
-        if (surface.ready()) {
-            FlockFrames frames(*hack, surface, options.seed);
-            code = RunFrameLoop(*hack, stop, options, frames);
-        } else {
+    const auto releaseProbe = [&] {
+        if (ownVisual) XFree(std::exchange(ownVisual, nullptr));
+        if (probe) XCloseDisplay(std::exchange(probe, nullptr));
+    };
+    const int code = RunInHackWindow(options, "corvane", ownVisual, [&](HackWindow& hack, const StopSignals& stop) {
+        releaseProbe();  // the window is made: its visual stays with it
+        std::string error;
+        corvane::x11::GlxSurface surface(hack, error);
+        if (!surface.ready()) {
             std::fprintf(stderr, "corvane: %s\n", error.c_str());
+            return 1;
         }
-    }
-    CloseHackWindow(*hack);
+        FlockFrames frames(hack, surface, options.seed);
+        return RunFrameLoop(hack, stop, options, frames);
+    });
+    releaseProbe();
     return code;
 }

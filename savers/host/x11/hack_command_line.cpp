@@ -7,6 +7,26 @@
 
 namespace savers::x11 {
 
+namespace {
+
+// Every hack ends its help the same way: where it draws and what its exit codes mean.
+std::string HelpEnd(std::string_view unavailable) {
+    std::string end =
+        "\n"
+        "ENVIRONMENT\n"
+        "       DISPLAY              the X display to draw on.\n"
+        "       XSCREENSAVER_WINDOW  with --root, the window to draw on instead.\n"
+        "\n"
+        "EXIT STATUS\n"
+        "       0 when ended by SIGTERM, SIGINT, q, Escape or the window's close button;\n"
+        "       1 when ";
+    end.append(unavailable);
+    end += " cannot be had; 2 for a bad option.\n";
+    return end;
+}
+
+}  // namespace
+
 std::optional<int> ReadHackCommandLine(int argc, char** argv, std::string_view program,
                                        std::span<const IntegerSetting> settings, std::optional<DelayRule> delay,
                                        const HackHelp& help, HackOptions& options) {
@@ -19,8 +39,8 @@ std::optional<int> ReadHackCommandLine(int argc, char** argv, std::string_view p
             return std::nullopt;
         case ParseOutcome::Help: {
             const std::string list = DescribeOptions(settings, delay);
-            std::printf("%.*s%s%.*s", static_cast<int>(help.start.size()), help.start.data(), list.c_str(),
-                        static_cast<int>(help.end.size()), help.end.data());
+            const std::string end = HelpEnd(help.unavailable);
+            std::printf("%.*s%s%s", static_cast<int>(help.start.size()), help.start.data(), list.c_str(), end.c_str());
             return 0;
         }
         case ParseOutcome::Error:

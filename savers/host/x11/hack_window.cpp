@@ -128,6 +128,20 @@ void CloseHackWindow(HackWindow& hack) {
     hack.window = 0;
 }
 
+int RunInHackWindow(const HackOptions& options, const char* program, const XVisualInfo* ownVisual,
+                    const std::function<int(HackWindow&, const StopSignals&)>& run) {
+    const StopSignals stop;
+    std::string error;
+    std::optional<HackWindow> hack = OpenHackWindow(options, program, ownVisual, error);
+    if (!hack) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return error.starts_with("no window") ? 2 : 1;
+    }
+    const int code = run(*hack, stop);
+    CloseHackWindow(*hack);
+    return code;
+}
+
 namespace {
 
 enum class EventResult { Continue, End };

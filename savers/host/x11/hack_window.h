@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,12 @@ std::optional<HackWindow> OpenHackWindow(const HackOptions& options, const char*
                                          std::string& error);
 // Destroys a window of our own and closes the display.
 void CloseHackWindow(HackWindow& hack);
+
+// A hack's life after its command line: the stop signals taken, the window opened, `run` with
+// both, the window closed. Returns what `run` returns; a window that cannot be had is reported
+// on stderr and gives 2 when the named window does not exist, else 1.
+int RunInHackWindow(const HackOptions& options, const char* program, const XVisualInfo* ownVisual,
+                    const std::function<int(HackWindow&, const StopSignals&)>& run);
 
 // What the frame loop calls.
 class FrameHandler {

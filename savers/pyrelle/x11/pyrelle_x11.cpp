@@ -38,16 +38,6 @@ constexpr char Help[] =
     "\n"
     "OPTIONS\n";
 
-constexpr char HelpEnd[] =
-    "\n"
-    "ENVIRONMENT\n"
-    "       DISPLAY              the X display to draw on.\n"
-    "       XSCREENSAVER_WINDOW  with --root, the window to draw on instead.\n"
-    "\n"
-    "EXIT STATUS\n"
-    "       0 when ended by SIGTERM, SIGINT, q, Escape or the window's close button;\n"
-    "       1 when the display or window cannot be had; 2 for a bad option.\n";
-
 class FireworksFrames final : public FrameHandler {
 public:
     FireworksFrames(HackWindow& hack, std::optional<std::uint32_t> seed) : hack_(hack), seed_(seed) {
@@ -84,21 +74,11 @@ private:
 
 int main(int argc, char** argv) {
     HackOptions options;
-    if (const auto exitCode = ReadHackCommandLine(argc, argv, "pyrelle", {}, FrameDelay, {Help, HelpEnd}, options))
+    if (const auto exitCode = ReadHackCommandLine(argc, argv, "pyrelle", {}, FrameDelay, {Help, "the display or window"}, options))
         return *exitCode;
 
-    const StopSignals stop;
-    std::string error;
-    std::optional<HackWindow> hack = OpenHackWindow(options, "pyrelle", nullptr, error);
-    if (!hack) {
-        std::fprintf(stderr, "pyrelle: %s\n", error.c_str());
-        return error.starts_with("no window") ? 2 : 1;
-    }
-    int code = 0;
-    {
-        FireworksFrames frames(*hack, options.seed);
-        code = RunFrameLoop(*hack, stop, options, frames);
-    }
-    CloseHackWindow(*hack);
-    return code;
+    return RunInHackWindow(options, "pyrelle", nullptr, [&](HackWindow& hack, const StopSignals& stop) {
+        FireworksFrames frames(hack, options.seed);
+        return RunFrameLoop(hack, stop, options, frames);
+    });
 }

@@ -47,16 +47,6 @@ constexpr char Help[] =
     "\n"
     "OPTIONS\n";
 
-constexpr char HelpEnd[] =
-    "\n"
-    "ENVIRONMENT\n"
-    "       DISPLAY              the X display to draw on.\n"
-    "       XSCREENSAVER_WINDOW  with --root, the window to draw on instead.\n"
-    "\n"
-    "EXIT STATUS\n"
-    "       0 when ended by SIGTERM, SIGINT, q, Escape or the window's close button;\n"
-    "       1 when the display or window cannot be had; 2 for a bad option.\n";
-
 // The settings with Windows' defaults for a user without a settings key, and the ranges the
 // saver accepts when it loads them.
 struct RainOptions {
@@ -133,21 +123,11 @@ int main(int argc, char** argv) {
     RainOptions settings;
     const std::vector<IntegerSetting> table = settings.table();
     HackOptions options;
-    if (const auto exitCode = ReadHackCommandLine(argc, argv, "rain", table, FrameDelay, {Help, HelpEnd}, options))
+    if (const auto exitCode = ReadHackCommandLine(argc, argv, "rain", table, FrameDelay, {Help, "the display or window"}, options))
         return *exitCode;
 
-    const StopSignals stop;
-    std::string error;
-    std::optional<HackWindow> hack = OpenHackWindow(options, "rain", nullptr, error);
-    if (!hack) {
-        std::fprintf(stderr, "rain: %s\n", error.c_str());
-        return error.starts_with("no window") ? 2 : 1;
-    }
-    int code = 0;
-    {
-        WinterFrames frames(*hack, settings.values, options.seed);
-        code = RunFrameLoop(*hack, stop, options, frames);
-    }
-    CloseHackWindow(*hack);
-    return code;
+    return RunInHackWindow(options, "rain", nullptr, [&](HackWindow& hack, const StopSignals& stop) {
+        WinterFrames frames(hack, settings.values, options.seed);
+        return RunFrameLoop(hack, stop, options, frames);
+    });
 }
