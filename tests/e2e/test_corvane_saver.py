@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import close_preview_host, expect, open_preview_host, run_e2e, wait_until  # noqa: E402
+from harness import close_preview_host, dark_share, expect, open_preview_host, run_e2e, wait_until  # noqa: E402
 
 VIEW_CLASS = "CorvaneFlockView"
 DEBUG_CAPTION = "Corvane Saver - Debug mode"
@@ -29,16 +29,6 @@ def lit_pixels(pixels, step=2):
     return lit
 
 
-def black_share(pixels, step=4):
-    width, height, rgb = pixels
-    total = black = 0
-    for y in range(0, height, step):
-        row = rgb[y * width * 3:(y + 1) * width * 3]
-        for i in range(0, len(row), 3 * step):
-            total += 1
-            black += row[i] < 8 and row[i + 1] < 8 and row[i + 2] < 8
-    return black / max(total, 1)
-
 
 def view_windows(driver):
     return [w for w in driver.windows() if w["class"] == VIEW_CLASS and w["visible"]]
@@ -52,11 +42,11 @@ def wait_for_flock(session, crop=None, minimum=150):
     # only a picture on black is the flock's.
     def drawn():
         pixels = session.pixels(crop)
-        return pixels if lit_pixels(pixels) >= minimum and black_share(pixels) > 0.5 else None
+        return pixels if lit_pixels(pixels) >= minimum and dark_share(pixels) > 0.5 else None
 
     first = wait_until(drawn, 60, "the flock to be drawn")
     wait_until(lambda: session.pixels(crop) != first, 20, "the flock to move")
-    expect(black_share(first) > 0.5, f"background is {black_share(first):.0%} black")
+    expect(dark_share(first) > 0.5, f"background is {dark_share(first):.0%} black")
 
 
 def next_frame(session):

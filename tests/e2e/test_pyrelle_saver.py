@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (SAVER_CLASS, DriverError, close_preview_host, expect, open_preview_host,  # noqa: E402
+from harness import (SAVER_CLASS, close_preview_host, expect, open_preview_host,  # noqa: E402
                      run_e2e, start_full_screen_saver, wait_until)
 
 WIDTH, HEIGHT = 1024, 768
@@ -30,13 +30,6 @@ def glow_rows(pixels):
     return rows
 
 
-def still_running(driver, pid):
-    try:
-        driver.wait_process(pid, timeout=0.1)
-        return False
-    except DriverError:
-        return True
-
 
 def full_screen(session, driver, paths, scr):
     driver.place_cursor(500, 400)
@@ -54,7 +47,7 @@ def full_screen(session, driver, paths, scr):
     driver.place_cursor(503, 400)
     before = session.pixels()
     wait_until(lambda: session.pixels() != before, 10, "a new frame after the small move")
-    expect(still_running(driver, window["pid"]), "a 3-pixel mouse move ended the saver")
+    expect(driver.running(window["pid"]), "a 3-pixel mouse move ended the saver")
 
     # The fireworks follow, a few seconds after the glow has faded.
     wait_until(lambda: fireworks_pixels(session.pixels()) >= 30, 60, "fireworks")
@@ -62,7 +55,7 @@ def full_screen(session, driver, paths, scr):
 
     # A second start finds the running window and ends at once with 0.
     expect(session.run(scr, "/s", timeout=30) == 0, "second full-screen start")
-    expect(still_running(driver, window["pid"]), "the first saver ended when a second one started")
+    expect(driver.running(window["pid"]), "the first saver ended when a second one started")
 
     # Five pixels from where the saver first saw the mouse; the move is repeated in case a
     # late echo of the last one takes the cursor back.

@@ -10,7 +10,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
-from harness import DriverError  # noqa: E402
 from rain_desktop import (WINDOWS, along_top_edge, close_windows, open_windows, reg_add,  # noqa: E402
                           star_pixels)
 
@@ -69,20 +68,13 @@ def test(session, paths):
     driver.post(saver["hwnd"], WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE)
     before = session.pixels()
     wait_until(lambda: session.pixels() != before, 20, "a new frame after the battery notice")
-    expect(still_running(driver, saver["pid"]), "the battery notice ended the saver")
+    expect(driver.running(saver["pid"]), "the battery notice ended the saver")
     driver.post(saver["hwnd"], WM_POWERBROADCAST, PBT_APMSUSPEND)
     code = program.wait(timeout=15)
     expect(code == 0, f"exit code {code} after the suspend notice")
     driver.wait_gone("Screen Saver", timeout=10)
     close_windows(driver, desk)
 
-
-def still_running(driver, pid):
-    try:
-        driver.wait_process(pid, timeout=0.1)
-        return False
-    except DriverError:
-        return True
 
 
 if __name__ == "__main__":

@@ -8,9 +8,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DriverError, expect, run_e2e, wait_until  # noqa: E402
+from harness import dark_share, expect, run_e2e, wait_until  # noqa: E402
 from rain_desktop import close_windows, open_windows  # noqa: E402
-from two_monitors import DESKS, dark_share, expect_desk  # noqa: E402
+from two_monitors import DESKS, expect_desk  # noqa: E402
 
 # Relative to the second monitor: a white window on it, so that its blanking shows; where the
 # pointer waits, and the moves the savers' rules tell apart: pyrelle ends beyond 4 pixels
@@ -35,13 +35,6 @@ def saver_window(driver, cls, caption):
             return window
     return None
 
-
-def still_running(driver, pid):
-    try:
-        driver.wait_process(pid, timeout=0.1)
-        return False
-    except DriverError:
-        return True
 
 
 def make_test(name, layout):
@@ -68,13 +61,13 @@ def make_test(name, layout):
         wait_until(lambda: dark_share(session.pixels(SECOND)) > 0.999, 20, "the second monitor blanked")
         # The saver draws on the primary monitor as before.
         wait_until(lambda: dark_share(session.pixels(PRIMARY)) < 0.999, 60, f"{name} drawing on the primary")
-        expect(still_running(driver, window["pid"]), "the saver ended without input")
+        expect(driver.running(window["pid"]), "the saver ended without input")
         session.screenshot("saver-on-two-monitors")
 
         driver.place_cursor(*layout.point(*NUDGE))
         before = session.pixels(PRIMARY)
         wait_until(lambda: session.pixels(PRIMARY) != before, 20, "a new frame after the nudge")
-        expect(still_running(driver, window["pid"]), "a nudge on the second monitor ended the saver")
+        expect(driver.running(window["pid"]), "a nudge on the second monitor ended the saver")
 
         driver.place_cursor(*layout.point(*MOVE))
         expect(program.wait(timeout=15) == 0, "exit code after the mouse moved on the second monitor")

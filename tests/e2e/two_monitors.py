@@ -37,14 +37,3 @@ def expect_desk(driver, desk):
     expect((0, 0, screen["width"], screen["height"]) == desk.primary, f"primary monitor {screen}")
     expect(tuple(screen["virtual"]) == desk.virtual, f"virtual screen {screen['virtual']}")
 
-
-def dark_share(pixels, step=4):
-    """The share of sampled pixels that are black or nearly."""
-    width, height, rgb = pixels
-    total = dark = 0
-    for y in range(0, height, step):
-        row = rgb[y * width * 3:(y + 1) * width * 3]
-        for i in range(0, len(row), 3 * step):
-            total += 1
-            dark += row[i] < 8 and row[i + 1] < 8 and row[i + 2] < 8
-    return dark / max(total, 1)

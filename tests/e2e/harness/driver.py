@@ -71,6 +71,14 @@ class Driver:
                               timeout=timeout + 10)
         return answer.get("exit_code")
 
+    def running(self, windows_pid):
+        """Whether the Windows process is still there: it does not end within a tenth of a second."""
+        try:
+            self.wait_process(windows_pid, timeout=0.1)
+            return False
+        except DriverError:
+            return True
+
     def windows(self):
         return self.request("windows")["windows"]
 

@@ -5,9 +5,8 @@ given no virtual desktop, then reports the monitors where Xephyr's "-origin" put
 one primary at (0, 0): a first screen placed right of the second gives a monitor left of the
 primary, at negative Windows coordinates."""
 import os
-import subprocess
 
-from .processes import die_with_parent, end_process
+from .processes import end_process
 from .xserver import XServer
 
 
@@ -26,22 +25,10 @@ class NestedMonitors(XServer):
 
     def start(self, timeout=20.0):
         self.host.start(timeout)
-        server_auth = self._new_cookie()
         screens = [arg for w, h, x, y in self.monitors for arg in ("-origin", f"{x},{y}", "-screen", f"{w}x{h}x24")]
-        read_fd, write_fd = os.pipe()
-        with open(self.log_path, "ab") as log:
-            self.process = subprocess.Popen(
-                ["Xephyr", "-displayfd", str(write_fd), "-auth", server_auth, "-nolisten", "tcp",
-                 *screens, "+xinerama", "-no-host-grab"],
-                pass_fds=(write_fd,), stdout=log, stderr=log, start_new_session=True,
-                env={**os.environ, **self.host.environment()}, preexec_fn=die_with_parent)
-        os.close(write_fd)
-        try:
-            number = self._read_display_number(read_fd, timeout)
-        finally:
-            os.close(read_fd)
-        self.display = f":{number}"
-        self._add_client_cookie()
+        self._launch(lambda server_auth: [
+            "Xephyr", "-displayfd", "{fd}", "-auth", server_auth, "-nolisten", "tcp",
+            *screens, "+xinerama", "-no-host-grab"], {**os.environ, **self.host.environment()}, timeout)
 
     def stop(self):
         if self.process:

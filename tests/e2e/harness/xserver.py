@@ -34,13 +34,19 @@ class XServer:
                        check=True)
 
     def start(self, timeout=20.0):
+        self._launch(lambda server_auth: [
+            "Xvfb", "-displayfd", "{fd}", "-auth", server_auth, "-nolisten", "tcp",
+            "-screen", "0", f"{self.width}x{self.height}x24", "-nocursor"], None, timeout)
+
+    def _launch(self, command, env, timeout):
+        """Starts the server `command(server_auth)` makes ("{fd}" stands for the descriptor the
+        display number comes back on) and waits until it accepts connections."""
         server_auth = self._new_cookie()
         read_fd, write_fd = os.pipe()
+        argv = [str(write_fd) if arg == "{fd}" else arg for arg in command(server_auth)]
         with open(self.log_path, "ab") as log:
             self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_fd), "-auth", server_auth, "-nolisten", "tcp",
-                 "-screen", "0", f"{self.width}x{self.height}x24", "-nocursor"],
-                pass_fds=(write_fd,), stdout=log, stderr=log, start_new_session=True,
+                argv, pass_fds=(write_fd,), stdout=log, stderr=log, start_new_session=True, env=env,
                 preexec_fn=die_with_parent)
         os.close(write_fd)
         try:
