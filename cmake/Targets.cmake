@@ -63,7 +63,8 @@ function(add_native_tool name)
 endfunction()
 
 # A fuzz target is also a ctest test in the fuzz build: a short run over its seed
-# corpus (folder <name>_corpus beside the sources, if present) that must not crash.
+# corpus (folder <name>_corpus beside the sources, if present) that must not crash,
+# with the words of its input format (<name>.dict beside the sources, if present).
 function(add_fuzz_target name)
   if(NOT KESTRUNE_FUZZ)
     return()
@@ -71,13 +72,18 @@ function(add_fuzz_target name)
   _kestrune_executable(${name} "" ${ARGN})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${name}_corpus)
+  set(dictionary ${CMAKE_CURRENT_SOURCE_DIR}/${name}.dict)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
   file(MAKE_DIRECTORY ${work})
-  if(EXISTS ${corpus})
-    add_test(NAME fuzz.${name} COMMAND ${name} -runs=20000 -seed=1 ${work} ${corpus})
-  else()
-    add_test(NAME fuzz.${name} COMMAND ${name} -runs=20000 -seed=1 ${work})
+  set(options -runs=20000 -seed=1)
+  if(EXISTS ${dictionary})
+    list(APPEND options -dict=${dictionary})
   endif()
+  set(folders ${work})
+  if(EXISTS ${corpus})
+    list(APPEND folders ${corpus})
+  endif()
+  add_test(NAME fuzz.${name} COMMAND ${name} ${options} ${folders})
 endfunction()
 
 function(add_windows_program name)
