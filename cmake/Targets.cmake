@@ -63,16 +63,20 @@ function(add_native_tool name)
 endfunction()
 
 # A fuzz target is also a ctest test in the fuzz build: a short run over its seed
-# corpus (folder <name>_corpus beside the sources, if present) that must not crash,
-# with the words of its input format (<name>.dict beside the sources, if present).
+# corpus (folder <name>_corpus beside its first source, if present) that must not
+# crash, with the words of its input format (<name>.dict beside it, if present).
 function(add_fuzz_target name)
   if(NOT KESTRUNE_FUZZ)
     return()
   endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   _kestrune_executable(${name} "" ${ARGN})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${name}_corpus)
-  set(dictionary ${CMAKE_CURRENT_SOURCE_DIR}/${name}.dict)
+  list(GET ARG_SOURCES 0 first_source)
+  get_filename_component(first_source ${first_source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  get_filename_component(beside ${first_source} DIRECTORY)
+  set(corpus ${beside}/${name}_corpus)
+  set(dictionary ${beside}/${name}.dict)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
   file(MAKE_DIRECTORY ${work})
   set(options -runs=20000 -seed=1)
