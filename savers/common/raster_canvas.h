@@ -23,7 +23,7 @@ public:
     }
     void fillRect(const Rect& area, Colour colour) override;
     void rectangle(const Rect& area, const Pen& pen, Colour brush) override;
-    void moveTo(Point to) override;
+    void moveTo(Point to) override { current_ = to; }
     void lineTo(Point to, const Pen& pen) override;
     void copyFrom(const Canvas& source) override;
 
