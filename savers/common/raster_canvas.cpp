@@ -109,9 +109,7 @@ void RasterCanvas::rectangle(const Rect& area, const Pen& pen, Colour brush) {
     for (int i = 0; i < 4; ++i) wideLine(corners[i], corners[(i + 1) % 4], pen);
 }
 
-void RasterCanvas::lineTo(Point to, const Pen& pen) {
-    const Point from = current_;
-    current_ = to;
+void RasterCanvas::anyLine(Point from, Point to, const Pen& pen) {
     if (pen.width <= 1) {
         thinLine(from, to, pen.colour);
     } else {

@@ -2,6 +2,7 @@
 
 #include "savers/common/canvas.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,17 @@ public:
     void fillRect(const Rect& area, Colour colour) override;
     void rectangle(const Rect& area, const Pen& pen, Colour brush) override;
     void moveTo(Point to) override { current_ = to; }
-    void lineTo(Point to, const Pen& pen) override;
+    // Inline for the common short line with both ends on the canvas, which the savers draw by
+    // the thousand per frame (rain's stars are four each); any other line goes the long way.
+    void lineTo(Point to, const Pen& pen) override {
+        const Point from = current_;
+        current_ = to;
+        if (pen.width <= 1 && contains(from.x, from.y) && contains(to.x, to.y)) {
+            thinLineWithin(from, to, pen.colour);
+        } else {
+            anyLine(from, to, pen);
+        }
+    }
     void copyFrom(const Canvas& source) override;
 
     // One unsigned comparison per axis also rejects negative coordinates.
@@ -45,7 +56,39 @@ public:
 private:
     // The part of the rectangle that lies on the canvas; its edges may lie far outside.
     void fillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Colour colour);
+    void anyLine(Point from, Point to, const Pen& pen);
     void thinLine(Point from, Point to, Colour colour);
+
+    // thinLine's pixels for a line whose ends both lie on the canvas, so every pixel between
+    // does too: no clipping and no test per pixel. The rounding is thinLine's, kept as a
+    // remainder that counts down to the next step across the line: it starts at `steps`, or
+    // one less when the line runs toward smaller coordinates across, so that halves still
+    // round toward smaller values.
+    void thinLineWithin(Point from, Point to, Colour colour) {
+        const int dx = to.x - from.x;
+        const int dy = to.y - from.y;
+        const int spanX = dx < 0 ? -dx : dx;
+        const int spanY = dy < 0 ? -dy : dy;
+        const bool xMajor = spanX >= spanY;
+        const int steps = xMajor ? spanX : spanY;
+        const int across = xMajor ? dy : dx;
+        const auto stride = static_cast<std::ptrdiff_t>(width_);
+        const std::ptrdiff_t alongStep = xMajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -stride : stride);
+        const std::ptrdiff_t acrossStep = (xMajor ? stride : 1) * (across < 0 ? -1 : 1);
+        const int change = 2 * (xMajor ? spanY : spanX);
+        const int denominator = 2 * steps;
+        int remainder = across < 0 ? steps - 1 : steps;
+        Colour* at = pixels_.data() + static_cast<std::ptrdiff_t>(from.y) * stride + from.x;
+        for (int i = 0; i < steps; ++i) {
+            *at = colour;
+            at += alongStep;  // after the last pixel this is the end point, still on the canvas
+            remainder -= change;
+            if (remainder < 0) {
+                remainder += denominator;
+                at += acrossStep;
+            }
+        }
+    }
     void wideLine(Point from, Point to, const Pen& pen);
     void roundDot(Point centre, std::int64_t width, Colour colour);
     void fillParallelogram(const std::int64_t (&corners)[4][2], Colour colour);
