@@ -1,6 +1,7 @@
 #pragma once
 
 #include "savers/common/canvas.h"
+#include "savers/common/pixel_allocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@ namespace savers {
 // the tests draw on it. A new canvas is black.
 class RasterCanvas final : public Canvas {
 public:
+    using Pixels = std::vector<Colour, PixelAllocator<Colour>>;
+
     RasterCanvas(int width, int height);
 
     int width() const override { return width_; }
@@ -48,7 +51,7 @@ public:
     Point currentPoint() const { return current_; }
 
     // Rows from the top, each `width()` pixels.
-    const std::vector<Colour>& pixels() const { return pixels_; }
+    const Pixels& pixels() const { return pixels_; }
     // The same pixels to write, for drawing loops that store them directly (setPixel's rules:
     // whatever lies outside the canvas is left out).
     Colour* data() { return pixels_.data(); }
@@ -95,7 +98,7 @@ private:
 
     int width_;
     int height_;
-    std::vector<Colour> pixels_;
+    Pixels pixels_;
     Point current_;
 };
 

@@ -222,6 +222,21 @@ TEST(RasterCanvas, FarAwayOrHugeInputIsHarmless) {
     EXPECT_EQ(empty.width(), 0);
 }
 
+TEST(RasterCanvas, AScreenSizedCanvasStartsBlackAndKeepsEveryPixel) {
+    // Large enough for the large-page storage where the system has it.
+    RasterCanvas canvas(1920, 1081);
+    EXPECT_EQ(canvas.pixels().size(), 1920u * 1081u);
+    EXPECT_EQ(canvas.pixel(0, 0), Black);
+    EXPECT_EQ(canvas.pixel(1919, 1080), Black);
+    canvas.setPixel(1919, 1080, Red);
+    canvas.setPixel(0, 0, Blue);
+    EXPECT_EQ(canvas.pixel(1919, 1080), Red);
+    EXPECT_EQ(canvas.pixel(0, 0), Blue);
+    RasterCanvas copy(1920, 1081);
+    copy.copyFrom(canvas);
+    EXPECT_EQ(copy.pixels(), canvas.pixels());
+}
+
 TEST(RasterCanvas, CopyTakesTheSourceFromTheOrigin) {
     RasterCanvas source(3, 2);
     source.fillRect({0, 0, 3, 2}, Red);
