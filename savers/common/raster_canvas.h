@@ -82,6 +82,10 @@ private:
         const int denominator = 2 * steps;
         int remainder = across < 0 ? steps - 1 : steps;
         Colour* at = pixels_.data() + static_cast<std::ptrdiff_t>(from.y) * stride + from.x;
+        if (change == 0) {  // level or upright: nothing to count
+            for (int i = 0; i < steps; ++i, at += alongStep) *at = colour;
+            return;
+        }
         for (int i = 0; i < steps; ++i) {
             *at = colour;
             at += alongStep;  // after the last pixel this is the end point, still on the canvas
