@@ -25,49 +25,12 @@ public:
         if (!contains(x, y)) return;
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = colour;
     }
-    void fillRect(const Rect& area, Colour colour) override;
-    void rectangle(const Rect& area, const Pen& pen, Colour brush) override;
-    void moveTo(Point to) override { current_ = to; }
-    // Inline for the common short line with both ends on the canvas, which the savers draw by
-    // the thousand per frame (rain's stars are four each); any other line goes the long way.
-    void lineTo(Point to, const Pen& pen) override {
-        const Point from = current_;
-        current_ = to;
-        if (pen.width <= 1 && contains(from.x, from.y) && contains(to.x, to.y)) {
-            thinLineWithin(from, to, pen.colour);
-        } else {
-            anyLine(from, to, pen);
-        }
-    }
-    void copyFrom(const Canvas& source) override;
-
-    // One unsigned comparison per axis also rejects negative coordinates.
-    bool contains(int x, int y) const {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
-               static_cast<unsigned>(y) < static_cast<unsigned>(height_);
-    }
-    // The pixel at (x, y), which must lie on the canvas.
-    Colour pixel(int x, int y) const;
-    Point currentPoint() const { return current_; }
-
-    // Rows from the top, each `width()` pixels.
-    const Pixels& pixels() const { return pixels_; }
-    // The same pixels to write, for drawing loops that store them directly (setPixel's rules:
-    // whatever lies outside the canvas is left out).
-    Colour* data() { return pixels_.data(); }
-
-private:
-    // The part of the rectangle that lies on the canvas; its edges may lie far outside.
-    void fillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Colour colour);
-    void anyLine(Point from, Point to, const Pen& pen);
-    void thinLine(Point from, Point to, Colour colour);
-
-    // thinLine's pixels for a line whose ends both lie on the canvas, so every pixel between
-    // does too: no clipping and no test per pixel. The rounding is thinLine's, kept as a
-    // remainder that counts down to the next step across the line: it starts at `steps`, or
-    // one less when the line runs toward smaller coordinates across, so that halves still
-    // round toward smaller values.
-    void thinLineWithin(Point from, Point to, Colour colour) {
+    // A one-pixel line (as lineTo draws it) for callers that know both ends lie on the canvas,
+    // so every pixel between does too: no clipping and no test per pixel; the current point
+    // is left as it was. The rounding is thinLine's, kept as a remainder that counts down to
+    // the next step across the line: it starts at `steps`, or one less when the line runs
+    // toward smaller coordinates across, so that halves still round toward smaller values.
+    void thinLineOnCanvas(Point from, Point to, Colour colour) {
         const int dx = to.x - from.x;
         const int dy = to.y - from.y;
         const int spanX = dx < 0 ? -dx : dx;
@@ -96,6 +59,42 @@ private:
             }
         }
     }
+    void fillRect(const Rect& area, Colour colour) override;
+    void rectangle(const Rect& area, const Pen& pen, Colour brush) override;
+    void moveTo(Point to) override { current_ = to; }
+    // Inline for the common short line with both ends on the canvas, which the savers draw by
+    // the thousand per frame (rain's stars are four each); any other line goes the long way.
+    void lineTo(Point to, const Pen& pen) override {
+        const Point from = current_;
+        current_ = to;
+        if (pen.width <= 1 && contains(from.x, from.y) && contains(to.x, to.y)) {
+            thinLineOnCanvas(from, to, pen.colour);
+        } else {
+            anyLine(from, to, pen);
+        }
+    }
+    void copyFrom(const Canvas& source) override;
+
+    // One unsigned comparison per axis also rejects negative coordinates.
+    bool contains(int x, int y) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(height_);
+    }
+    // The pixel at (x, y), which must lie on the canvas.
+    Colour pixel(int x, int y) const;
+    Point currentPoint() const { return current_; }
+
+    // Rows from the top, each `width()` pixels.
+    const Pixels& pixels() const { return pixels_; }
+    // The same pixels to write, for drawing loops that store them directly (setPixel's rules:
+    // whatever lies outside the canvas is left out).
+    Colour* data() { return pixels_.data(); }
+
+private:
+    // The part of the rectangle that lies on the canvas; its edges may lie far outside.
+    void fillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Colour colour);
+    void anyLine(Point from, Point to, const Pen& pen);
+    void thinLine(Point from, Point to, Colour colour);
     void wideLine(Point from, Point to, const Pen& pen);
     void roundDot(Point centre, std::int64_t width, Colour colour);
     void fillParallelogram(const std::int64_t (&corners)[4][2], Colour colour);
