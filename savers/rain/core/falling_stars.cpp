@@ -3,11 +3,8 @@
 #include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <type_traits>
 
 namespace rain {
 namespace {
@@ -36,30 +33,15 @@ void DrawStarOn(Star& star, CanvasType& canvas, int cx, int cy) {
     const int size = star.size;
     const int a = static_cast<int>((size + 1) * s);
     const int b = static_cast<int>((size + 2) * s);
-    const savers::Point ends[4][2] = {
-        {{cx, cy - a}, {cx, cy + b}},
-        {{cx - size - 1, cy}, {cx + size + 2, cy}},
-        {{cx - size - 1, cy - a}, {cx + size + 2, cy + b}},
-        {{cx + size + 1, cy - a}, {cx - size - 2, cy + b}},
-    };
-    if constexpr (std::is_same_v<CanvasType, savers::RasterCanvas>) {
-        // The ends span columns cx - size - 2 .. cx + size + 2 and the rows between cy - a and
-        // cy + b (cy among them): with that box on the canvas, so are all four lines.
-        const std::int64_t top = std::min(0, std::min(-a, b)) + static_cast<std::int64_t>(cy);
-        const std::int64_t bottom = std::max(0, std::max(-a, b)) + static_cast<std::int64_t>(cy);
-        const std::int64_t left = static_cast<std::int64_t>(cx) - size - 2;
-        const std::int64_t right = static_cast<std::int64_t>(cx) + size + 2;
-        if (0 <= left && right < canvas.width() && 0 <= top && bottom < canvas.height()) {
-            for (const auto& [from, to] : ends) canvas.thinLineOnCanvas(from, to, star.colour);
-            canvas.moveTo(ends[3][1]);  // where the last line leaves the current point
-            return;
-        }
-    }
     const savers::Pen pen{star.colour, 1};
-    for (const auto& [from, to] : ends) {
+    const auto line = [&canvas, &pen](savers::Point from, savers::Point to) {
         canvas.moveTo(from);
         canvas.lineTo(to, pen);
-    }
+    };
+    line({cx, cy - a}, {cx, cy + b});
+    line({cx - size - 1, cy}, {cx + size + 2, cy});
+    line({cx - size - 1, cy - a}, {cx + size + 2, cy + b});
+    line({cx + size + 1, cy - a}, {cx - size - 2, cy + b});
 }
 
 // A slot that is empty starts a star about once in a hundred frames. The position is drawn
