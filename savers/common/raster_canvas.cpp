@@ -16,8 +16,11 @@ namespace {
 // drawn there either. Keeping to it also keeps the integer arithmetic below from overflowing.
 constexpr int CoordinateLimit = 1 << 27;
 
+// -CoordinateLimit <= v <= CoordinateLimit, in one unsigned comparison per coordinate.
 bool withinLimits(Point p) {
-    return std::llabs(p.x) <= CoordinateLimit && std::llabs(p.y) <= CoordinateLimit;
+    constexpr auto span = 2u * static_cast<std::uint32_t>(CoordinateLimit);
+    return static_cast<std::uint32_t>(p.x) + static_cast<std::uint32_t>(CoordinateLimit) <= span &&
+           static_cast<std::uint32_t>(p.y) + static_cast<std::uint32_t>(CoordinateLimit) <= span;
 }
 
 // GDI rasterises a wide pen's round end as an ellipse, whose rim does not follow one circle
@@ -106,11 +109,7 @@ void RasterCanvas::rectangle(const Rect& area, const Pen& pen, Colour brush) {
     for (int i = 0; i < 4; ++i) wideLine(corners[i], corners[(i + 1) % 4], pen);
 }
 
-void RasterCanvas::moveTo(Point to) { current_ = to; }
-
-void RasterCanvas::lineTo(Point to, const Pen& pen) {
-    const Point from = current_;
-    current_ = to;
+void RasterCanvas::anyLine(Point from, Point to, const Pen& pen) {
     if (pen.width <= 1) {
         thinLine(from, to, pen.colour);
     } else {
@@ -159,6 +158,32 @@ void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
     Colour* const pixels = pixels_.data();
     const auto columns = static_cast<std::uint64_t>(width_);
     const auto rows = static_cast<std::uint64_t>(height_);
+    const std::int64_t minorSize = xMajor ? height_ : width_;
+    const std::int64_t minorEnd = minorStart + minorDelta;
+    if (0 <= std::min(minorStart, minorEnd) && std::max(minorStart, minorEnd) < minorSize) {
+        // Every exact minor coordinate lies between the two ends, and so does its rounding:
+        // no pixel of the line leaves the canvas, so the pixels are visited by their index,
+        // which moves by one pixel (or row) along the line and one row (or pixel) across it.
+        const auto stride = static_cast<std::int64_t>(columns);
+        const std::int64_t majorStep = xMajor ? majorDirection : majorDirection * stride;
+        const std::int64_t minorStep = xMajor ? stride : 1;
+        const std::int64_t major = majorStart + majorDirection * first;
+        const std::int64_t minor = minorStart - quotient;
+        std::int64_t at = xMajor ? minor * stride + major : major * stride + minor;
+        for (std::int64_t i = first; i <= last; ++i) {
+            pixels[at] = colour;
+            at += majorStep;
+            remainder -= stepChange;
+            if (remainder < 0) {
+                remainder += denominator;
+                at += minorStep;
+            } else if (remainder >= denominator) {
+                remainder -= denominator;
+                at -= minorStep;
+            }
+        }
+        return;
+    }
     const auto plot = [pixels, columns, rows, colour](std::int64_t x, std::int64_t y) {
         const auto column = static_cast<std::uint64_t>(x);  // negative ones wrap and fail the test
         const auto row = static_cast<std::uint64_t>(y);

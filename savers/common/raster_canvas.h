@@ -1,7 +1,9 @@
 #pragma once
 
 #include "savers/common/canvas.h"
+#include "savers/common/pixel_allocator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +13,8 @@ namespace savers {
 // the tests draw on it. A new canvas is black.
 class RasterCanvas final : public Canvas {
 public:
+    using Pixels = std::vector<Colour, PixelAllocator<Colour>>;
+
     RasterCanvas(int width, int height);
 
     int width() const override { return width_; }
@@ -21,10 +25,54 @@ public:
         if (!contains(x, y)) return;
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = colour;
     }
+    // A one-pixel line (as lineTo draws it) for callers that know both ends lie on the canvas,
+    // so every pixel between does too: no clipping and no test per pixel; the current point
+    // is left as it was. The rounding is thinLine's, kept as a remainder that counts down to
+    // the next step across the line: it starts at `steps`, or one less when the line runs
+    // toward smaller coordinates across, so that halves still round toward smaller values.
+    void thinLineOnCanvas(Point from, Point to, Colour colour) {
+        const int dx = to.x - from.x;
+        const int dy = to.y - from.y;
+        const int spanX = dx < 0 ? -dx : dx;
+        const int spanY = dy < 0 ? -dy : dy;
+        const bool xMajor = spanX >= spanY;
+        const int steps = xMajor ? spanX : spanY;
+        const int across = xMajor ? dy : dx;
+        const auto stride = static_cast<std::ptrdiff_t>(width_);
+        const std::ptrdiff_t alongStep = xMajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -stride : stride);
+        const std::ptrdiff_t acrossStep = (xMajor ? stride : 1) * (across < 0 ? -1 : 1);
+        const int change = 2 * (xMajor ? spanY : spanX);
+        const int denominator = 2 * steps;
+        int remainder = across < 0 ? steps - 1 : steps;
+        Colour* at = pixels_.data() + static_cast<std::ptrdiff_t>(from.y) * stride + from.x;
+        if (change == 0) {  // level or upright: nothing to count
+            for (int i = 0; i < steps; ++i, at += alongStep) *at = colour;
+            return;
+        }
+        for (int i = 0; i < steps; ++i) {
+            *at = colour;
+            at += alongStep;  // after the last pixel this is the end point, still on the canvas
+            remainder -= change;
+            if (remainder < 0) {
+                remainder += denominator;
+                at += acrossStep;
+            }
+        }
+    }
     void fillRect(const Rect& area, Colour colour) override;
     void rectangle(const Rect& area, const Pen& pen, Colour brush) override;
-    void moveTo(Point to) override;
-    void lineTo(Point to, const Pen& pen) override;
+    void moveTo(Point to) override { current_ = to; }
+    // Inline for the common short line with both ends on the canvas, which the savers draw by
+    // the thousand per frame (rain's stars are four each); any other line goes the long way.
+    void lineTo(Point to, const Pen& pen) override {
+        const Point from = current_;
+        current_ = to;
+        if (pen.width <= 1 && contains(from.x, from.y) && contains(to.x, to.y)) {
+            thinLineOnCanvas(from, to, pen.colour);
+        } else {
+            anyLine(from, to, pen);
+        }
+    }
     void copyFrom(const Canvas& source) override;
 
     // One unsigned comparison per axis also rejects negative coordinates.
@@ -37,7 +85,7 @@ public:
     Point currentPoint() const { return current_; }
 
     // Rows from the top, each `width()` pixels.
-    const std::vector<Colour>& pixels() const { return pixels_; }
+    const Pixels& pixels() const { return pixels_; }
     // The same pixels to write, for drawing loops that store them directly (setPixel's rules:
     // whatever lies outside the canvas is left out).
     Colour* data() { return pixels_.data(); }
@@ -45,6 +93,7 @@ public:
 private:
     // The part of the rectangle that lies on the canvas; its edges may lie far outside.
     void fillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Colour colour);
+    void anyLine(Point from, Point to, const Pen& pen);
     void thinLine(Point from, Point to, Colour colour);
     void wideLine(Point from, Point to, const Pen& pen);
     void roundDot(Point centre, std::int64_t width, Colour colour);
@@ -52,7 +101,7 @@ private:
 
     int width_;
     int height_;
-    std::vector<Colour> pixels_;
+    Pixels pixels_;
     Point current_;
 };
 

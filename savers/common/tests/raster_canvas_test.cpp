@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,49 @@ TEST(RasterCanvas, ThinLinesLeaveOutTheEndPoint) {
     }
 }
 
+// The thin-line rule pixel by pixel: along the longer axis from the start up to, not including,
+// the end; across it the exact coordinate rounded with halves toward smaller values.
+std::vector<Point> ReferenceThinLine(Point from, Point to) {
+    const long long dx = static_cast<long long>(to.x) - from.x;
+    const long long dy = static_cast<long long>(to.y) - from.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    std::vector<Point> points;
+    for (long long i = 0; i < steps; ++i) {
+        const long long major = (xMajor ? from.x : from.y) + ((xMajor ? dx : dy) < 0 ? -i : i);
+        // minor - start = ceil((2 * i * delta - steps) / (2 * steps))
+        const long long numerator = 2 * i * (xMajor ? dy : dx) - steps;
+        const long long denominator = 2 * steps;
+        long long offset = numerator / denominator;
+        if (numerator % denominator != 0 && numerator > 0) ++offset;
+        const long long minor = (xMajor ? from.y : from.x) + offset;
+        points.push_back(xMajor ? Point{static_cast<int>(major), static_cast<int>(minor)}
+                                : Point{static_cast<int>(minor), static_cast<int>(major)});
+    }
+    return points;
+}
+
+TEST(RasterCanvas, ThinLinesFollowTheRoundingRuleOnAndAcrossTheEdges) {
+    // Every line between points of a grid reaching three pixels past each edge of a 7 x 6 canvas:
+    // lines wholly on it, clipped on the long axis, and leaving it across the short one.
+    constexpr int Width = 7, Height = 6;
+    for (int x0 = -3; x0 <= Width + 2; ++x0) {
+        for (int y0 = -3; y0 <= Height + 2; ++y0) {
+            for (int x1 = -3; x1 <= Width + 2; ++x1) {
+                for (int y1 = -3; y1 <= Height + 2; ++y1) {
+                    RasterCanvas canvas(Width, Height);
+                    canvas.line({x0, y0}, {x1, y1}, Pen{Red, 1});
+                    std::vector<std::string> expected(Height, std::string(Width, '.'));
+                    for (const Point p : ReferenceThinLine({x0, y0}, {x1, y1})) {
+                        if (canvas.contains(p.x, p.y)) expected[p.y][p.x] = 'r';
+                    }
+                    ASSERT_EQ(picture(canvas), expected) << x0 << "," << y0 << " to " << x1 << "," << y1;
+                }
+            }
+        }
+    }
+}
+
 TEST(RasterCanvas, LinesContinueFromTheCurrentPoint) {
     RasterCanvas canvas(4, 3);
     canvas.moveTo({0, 0});
@@ -176,6 +220,21 @@ TEST(RasterCanvas, FarAwayOrHugeInputIsHarmless) {
     empty.setPixel(0, 0, Red);
     empty.line({0, 0}, {5, 5}, Pen{Red, 4});
     EXPECT_EQ(empty.width(), 0);
+}
+
+TEST(RasterCanvas, AScreenSizedCanvasStartsBlackAndKeepsEveryPixel) {
+    // Large enough for the large-page storage where the system has it.
+    RasterCanvas canvas(1920, 1081);
+    EXPECT_EQ(canvas.pixels().size(), 1920u * 1081u);
+    EXPECT_EQ(canvas.pixel(0, 0), Black);
+    EXPECT_EQ(canvas.pixel(1919, 1080), Black);
+    canvas.setPixel(1919, 1080, Red);
+    canvas.setPixel(0, 0, Blue);
+    EXPECT_EQ(canvas.pixel(1919, 1080), Red);
+    EXPECT_EQ(canvas.pixel(0, 0), Blue);
+    RasterCanvas copy(1920, 1081);
+    copy.copyFrom(canvas);
+    EXPECT_EQ(copy.pixels(), canvas.pixels());
 }
 
 TEST(RasterCanvas, CopyTakesTheSourceFromTheOrigin) {

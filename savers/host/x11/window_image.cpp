@@ -93,7 +93,7 @@ bool WindowImage::makePlain(int width, int height) {
 void WindowImage::convert(const savers::RasterCanvas& canvas) {
     const int width = std::min(canvas.width(), image_->width);
     const int height = std::min(canvas.height(), image_->height);
-    const std::vector<savers::Colour>& pixels = canvas.pixels();
+    const savers::RasterCanvas::Pixels& pixels = canvas.pixels();
     const bool fast = image_->bits_per_pixel == 32 && image_->byte_order == LSBFirst;
     for (int y = 0; y < height; ++y) {
         const savers::Colour* from = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width());

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 #include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
 #include "savers/pyrelle/core/trail_passes.h"
@@ -18,6 +22,12 @@ int Rnd(int modulus) { return runtime::rand() % modulus; }
 // Float to int as the C conversion does it (toward zero), kept inside int's range so that a
 // freak value can never be undefined behaviour.
 int Trunc(float value) {
+#if defined(__x86_64__) || defined(_M_X64)
+  // The processor's truncation answers INT_MIN for NaN and every value out of range, so only
+  // that answer needs the tests below; the particle loop truncates twice per particle.
+  const int truncated = _mm_cvttss_si32(_mm_set_ss(value));
+  if (truncated != std::numeric_limits<int>::min()) return truncated;
+#endif
   if (value > -2147483648.0f && value < 2147483648.0f) return static_cast<int>(value);  // NaN fails both
   if (std::isnan(value)) return 0;
   if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
@@ -274,7 +284,7 @@ void AdvanceShow(Fireworks& fireworks) {
 namespace {
 
 template <typename Pixels>
-void StepSlotOn(ShowState& show, FireworkSlot& slot, int launchInterval, const Pixels canvas) {
+void StepSlotOn(ShowState& show, FireworkSlot& slot, int launchInterval, const Pixels& canvas) {
   if (show.followUp.pending && slot.idle) slot.frame = 10000;  // take the follow-up at once
 
   const int t = slot.trailLength;
@@ -387,7 +397,7 @@ void StepSlotOn(ShowState& show, FireworkSlot& slot, int launchInterval, const P
 }
 
 template <typename Pixels>
-void StepSlotsOn(Fireworks& fireworks, const Pixels canvas) {
+void StepSlotsOn(Fireworks& fireworks, const Pixels& canvas) {
   for (FireworkSlot& slot : fireworks.slots) {
     StepSlotOn(fireworks.show, slot, fireworks.show.launchInterval, canvas);
   }
@@ -399,8 +409,7 @@ void StepSlots(Fireworks& fireworks, savers::Canvas& canvas) {
   if (!CanPlaceLaunch(fireworks.show.client)) return;
   // The memory canvas is asked for once a frame, so its pixels are stored directly.
   if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&canvas)) {
-    StepSlotsOn(fireworks, passes::RasterPixels{raster->data(), static_cast<unsigned>(raster->width()),
-                                                static_cast<unsigned>(raster->height())});
+    StepSlotsOn(fireworks, passes::RasterPixels(raster->data(), raster->width(), raster->height()));
   } else {
     StepSlotsOn(fireworks, passes::CanvasPixels{&canvas});
   }

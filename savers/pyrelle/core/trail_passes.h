@@ -7,6 +7,7 @@
 // dense frame's cost. TailPass and HeadPass draw on any canvas.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "savers/common/canvas.h"
 #include "savers/common/runtime_random.h"
@@ -20,25 +21,31 @@ struct PixelOffset {
   friend constexpr bool operator==(PixelOffset, PixelOffset) = default;
 };
 
-// The two pixels that thicken a head moving by (dx, dy): they sit behind it, across the
-// motion. A head that did not move (0, 0) has none; callers never ask for it.
-inline std::array<PixelOffset, 2> SidePixels(int dx, int dy) {
-  // Indexed by the signs of the motion, (sign(dx) + 1) * 3 + sign(dy) + 1: a table instead of
-  // a chain of branches, as a dense frame asks this some 10 000 times.
-  static constexpr std::array<std::array<PixelOffset, 2>, 9> Table = {{
-      {{{+1, 0}, {0, +1}}},    // dx < 0, dy < 0
-      {{{+1, -1}, {+1, +1}}},  // dx < 0, dy = 0
-      {{{0, -1}, {+1, 0}}},    // dx < 0, dy > 0
-      {{{-1, +1}, {+1, +1}}},  // dx = 0, dy < 0
-      {},                      // no motion
-      {{{-1, -1}, {+1, -1}}},  // dx = 0, dy > 0
-      {{{-1, 0}, {0, +1}}},    // dx > 0, dy < 0
-      {{{-1, -1}, {-1, +1}}},  // dx > 0, dy = 0
-      {{{0, -1}, {-1, 0}}},    // dx > 0, dy > 0
-  }};
+// Which of the nine directions (dx, dy) points to, by the signs of its coordinates:
+// (sign(dx) + 1) * 3 + sign(dy) + 1; 4 is no motion.
+inline int MotionClass(int dx, int dy) {
   const int signX = (dx > 0) - (dx < 0);
   const int signY = (dy > 0) - (dy < 0);
-  return Table[static_cast<std::size_t>((signX + 1) * 3 + signY + 1)];
+  return (signX + 1) * 3 + signY + 1;
+}
+
+// The two pixels that thicken a head moving by (dx, dy), by motion class: they sit behind it,
+// across the motion. A head that did not move (class 4) has none; callers never ask for it.
+inline constexpr std::array<std::array<PixelOffset, 2>, 9> SidePixelTable = {{
+    {{{+1, 0}, {0, +1}}},    // dx < 0, dy < 0
+    {{{+1, -1}, {+1, +1}}},  // dx < 0, dy = 0
+    {{{0, -1}, {+1, 0}}},    // dx < 0, dy > 0
+    {{{-1, +1}, {+1, +1}}},  // dx = 0, dy < 0
+    {},                      // no motion
+    {{{-1, -1}, {+1, -1}}},  // dx = 0, dy > 0
+    {{{-1, 0}, {0, +1}}},    // dx > 0, dy < 0
+    {{{-1, -1}, {-1, +1}}},  // dx > 0, dy = 0
+    {{{0, -1}, {-1, 0}}},    // dx > 0, dy > 0
+}};
+
+// A table instead of a chain of branches, as a dense frame asks this some 10 000 times.
+inline std::array<PixelOffset, 2> SidePixels(int dx, int dy) {
+  return SidePixelTable[static_cast<std::size_t>(MotionClass(dx, dy))];
 }
 
 // How far back in a trail of `trailLength` points the crumbling tail may erase.
@@ -59,6 +66,27 @@ void HeadPass(FireworkSlot& slot, int particle, TrailPoint projected, const save
 
 namespace passes {
 
+// value % divisor for a generator value (0 .. RandMax) and a divisor of at least 1, by a
+// multiplication instead of a division: the crumbling draws one per particle. Exact: with
+// m = ceil(2^32 / d), floor(n * m / 2^32) is floor(n / d) for every n below 2^32 / d, which a
+// value of 15 bits always is.
+class SmallModulus {
+public:
+  explicit SmallModulus(int divisor)
+      : divisor_(static_cast<std::uint32_t>(divisor)),
+        inverse_(((std::uint64_t{1} << 32) + divisor_ - 1) / divisor_) {}
+
+  int of(int value) const {
+    const auto n = static_cast<std::uint32_t>(value);
+    const auto quotient = static_cast<std::uint32_t>((n * inverse_) >> 32);
+    return static_cast<int>(n - quotient * divisor_);
+  }
+
+private:
+  std::uint32_t divisor_;
+  std::uint64_t inverse_;
+};
+
 // Indexes stay within one lap of the ring, so one correction suffices.
 inline int WrapIndex(int index, int trailLength) {
   if (index >= trailLength) return index - trailLength;
@@ -77,12 +105,52 @@ struct RasterPixels {
   savers::Colour* pixels;  // rows from the top, `width` each
   unsigned width;
   unsigned height;
+  // Points with x in 1 .. width - 2 and y in 1 .. height - 2 have all eight neighbours on the
+  // canvas: their side pixels need no test of their own. 0 when there are no such points.
+  unsigned innerWidth;
+  unsigned innerHeight;
+  // The side pixels of SidePixelTable as distances in pixels from the head on this canvas.
+  std::array<std::array<std::ptrdiff_t, 2>, 9> sideSteps;
+
+  RasterPixels(savers::Colour* canvasPixels, int canvasWidth, int canvasHeight)
+      : pixels(canvasPixels),
+        width(static_cast<unsigned>(canvasWidth)),
+        height(static_cast<unsigned>(canvasHeight)),
+        innerWidth(canvasWidth > 2 ? static_cast<unsigned>(canvasWidth - 2) : 0u),
+        innerHeight(canvasHeight > 2 ? static_cast<unsigned>(canvasHeight - 2) : 0u),
+        sideSteps{} {
+    for (std::size_t motion = 0; motion < SidePixelTable.size(); ++motion) {
+      for (std::size_t side = 0; side < 2; ++side) {
+        const PixelOffset offset = SidePixelTable[motion][side];
+        sideSteps[motion][side] = static_cast<std::ptrdiff_t>(offset.dy) * canvasWidth + offset.dx;
+      }
+    }
+  }
 
   // As the memory canvas's own pixel call: what lies outside is left out.
   void setPixel(int x, int y, savers::Colour colour) const {
     const auto column = static_cast<unsigned>(x);
     const auto row = static_cast<unsigned>(y);
     if (column < width && row < height) pixels[static_cast<std::size_t>(row) * width + column] = colour;
+  }
+
+  // The point and its side pixels for the motion class, in that order; a point away from the
+  // edges is tested once for all three.
+  [[gnu::always_inline]] void setPixelAndSides(TrailPoint point, bool withPoint, int motion, savers::Colour colour) const {
+    const auto innerColumn = static_cast<unsigned>(point.x - 1);
+    const auto innerRow = static_cast<unsigned>(point.y - 1);
+    if (innerColumn < innerWidth && innerRow < innerHeight) {
+      savers::Colour* const at = pixels + (static_cast<std::size_t>(innerRow + 1) * width + innerColumn + 1);
+      if (withPoint) at[0] = colour;
+      const auto& steps = sideSteps[static_cast<std::size_t>(motion)];
+      at[steps[0]] = colour;
+      at[steps[1]] = colour;
+      return;
+    }
+    if (withPoint) setPixel(point.x, point.y, colour);
+    for (const PixelOffset offset : SidePixelTable[static_cast<std::size_t>(motion)]) {
+      setPixel(point.x + offset.dx, point.y + offset.dy, colour);
+    }
   }
 };
 
@@ -97,6 +165,26 @@ template <typename CanvasType>
   if (dx == 0 && dy == 0) return;
   for (const PixelOffset offset : SidePixels(dx, dy)) {
     canvas.setPixel(point.x + offset.dx, point.y + offset.dy, colour);
+  }
+}
+
+[[gnu::always_inline]] inline void PlotSidePixels(const RasterPixels& canvas, TrailPoint point, int dx, int dy, savers::Colour colour) {
+  if (dx == 0 && dy == 0) return;
+  canvas.setPixelAndSides(point, false, MotionClass(dx, dy), colour);
+}
+
+// A head that moved, then its side pixels when the slot draws them.
+template <typename CanvasType>
+[[gnu::always_inline]] inline void PlotHead(const CanvasType& canvas, TrailPoint point, bool withSides, int dx, int dy, savers::Colour colour) {
+  Plot(canvas, point, colour);
+  if (withSides) PlotSidePixels(canvas, point, dx, dy, colour);
+}
+
+[[gnu::always_inline]] inline void PlotHead(const RasterPixels& canvas, TrailPoint point, bool withSides, int dx, int dy, savers::Colour colour) {
+  if (withSides && !(dx == 0 && dy == 0)) {
+    canvas.setPixelAndSides(point, true, MotionClass(dx, dy), colour);
+  } else {
+    Plot(canvas, point, colour);
   }
 }
 
@@ -133,10 +221,10 @@ void TailPassOn(FireworkSlot& slot, const CanvasType& canvas) {
 
   // Crumbling: a point a little newer than the oldest is erased in its place, and the oldest
   // moves into its slot, so the ends of the trails break up unevenly.
-  const int depth = CrumbleDepth(t);
+  const SmallModulus depth(CrumbleDepth(t));
   for (int p = 0; p < count; ++p) {
     const TrailPoint kept = slot.trailPoint(p, oldest);
-    const int victim = WrapIndex(slot.ringIndex + 1 + runtime::rand() % depth, t);
+    const int victim = WrapIndex(slot.ringIndex + 1 + depth.of(runtime::rand()), t);
     const TrailPoint erased = slot.trailPoint(p, victim);
     slot.trailPoint(p, victim) = kept;
     if (erased.x != TrailPoint::OffCanvas) Plot(canvas, erased, savers::Black);
@@ -172,10 +260,7 @@ template <typename CanvasType>
   if (IsDrawable(client, projected.x, projected.y)) {
     const TrailPoint previous = rows.previous[particle];
     if (projected != previous) {  // the pixel is already lit
-      Plot(canvas, projected, frameColour);
-      if (rows.drawSides) {
-        PlotSidePixels(canvas, projected, projected.x - previous.x, projected.y - previous.y, frameColour);
-      }
+      PlotHead(canvas, projected, rows.drawSides, projected.x - previous.x, projected.y - previous.y, frameColour);
     }
   } else {
     rows.current[particle].x = TrailPoint::OffCanvas;

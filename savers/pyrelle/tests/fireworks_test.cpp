@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
 #include "savers/pyrelle/tests/recording_canvas.h"
 
@@ -572,6 +573,53 @@ TEST(RunFireworksFrame, LongShowPlotsNearTheClientAreaAndUsesEveryLaunchState) {
   }
   EXPECT_EQ(states.size(), 5u);
   EXPECT_EQ(canvas.others, 0);
+}
+
+// Draws on a memory canvas through the pixel call only, as any canvas that is not the memory
+// canvas itself is drawn on.
+class ForwardingCanvas final : public savers::Canvas {
+public:
+  explicit ForwardingCanvas(savers::RasterCanvas& target) : target_(target) {}
+  int width() const override { return target_.width(); }
+  int height() const override { return target_.height(); }
+  void setPixel(int x, int y, savers::Colour colour) override { target_.setPixel(x, y, colour); }
+  void fillRect(const savers::Rect& area, savers::Colour colour) override { target_.fillRect(area, colour); }
+  void rectangle(const savers::Rect& area, const savers::Pen& pen, savers::Colour brush) override {
+    target_.rectangle(area, pen, brush);
+  }
+  void moveTo(savers::Point to) override { target_.moveTo(to); }
+  void lineTo(savers::Point to, const savers::Pen& pen) override { target_.lineTo(to, pen); }
+  void copyFrom(const savers::Canvas& source) override { target_.copyFrom(source); }
+
+private:
+  savers::RasterCanvas& target_;
+};
+
+TEST(RunFireworksFrame, TheMemoryCanvasGetsTheSamePixelsAsThePixelCalls) {
+  // Canvases smaller and larger than the client area, so heads, side pixels and their wiping
+  // meet every edge, and canvases too small for any point with all its neighbours on them.
+  const struct {
+    savers::Rect client;
+    int width, height;
+  } cases[] = {
+      {{0, 0, 160, 120}, 150, 125}, {{0, 0, 160, 120}, 161, 121}, {{0, 0, 40, 30}, 2, 40}, {{0, 0, 40, 30}, 3, 3},
+  };
+  for (const auto& c : cases) {
+    savers::RasterCanvas direct(c.width, c.height);
+    savers::RasterCanvas forwarded(c.width, c.height);
+    ForwardingCanvas through(forwarded);
+    auto first = NewShow(c.client);
+    auto second = NewShow(c.client);
+    for (int frame = 0; frame < 3000; ++frame) {
+      runtime::srand(static_cast<std::uint32_t>(frame) * 7919u + 1u);
+      RunFireworksFrame(*first, direct);
+      runtime::srand(static_cast<std::uint32_t>(frame) * 7919u + 1u);
+      RunFireworksFrame(*second, through);
+      if (frame % 100 == 99) {
+        ASSERT_TRUE(direct.pixels() == forwarded.pixels()) << c.width << "x" << c.height << " frame " << frame;
+      }
+    }
+  }
 }
 
 }  // namespace

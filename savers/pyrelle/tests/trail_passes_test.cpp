@@ -41,6 +41,15 @@ TEST(CrumbleDepth, ByTrailLength) {
   for (const auto& c : cases) EXPECT_EQ(CrumbleDepth(c.trailLength), c.depth) << c.trailLength;
 }
 
+TEST(SmallModulus, EqualsTheRemainderForEveryGeneratorValue) {
+  for (int divisor = 1; divisor <= 70; ++divisor) {
+    const passes::SmallModulus modulus(divisor);
+    for (int value = 0; value <= runtime::RandMax; ++value) {
+      ASSERT_EQ(modulus.of(value), value % divisor) << value << " % " << divisor;
+    }
+  }
+}
+
 TEST(IsDrawable, StrictlyInsideOnAllFourSides) {
   const struct {
     int x, y;

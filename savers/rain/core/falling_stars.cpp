@@ -1,5 +1,6 @@
 #include "savers/rain/core/falling_stars.h"
 
+#include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
 
 #include <cmath>
@@ -14,6 +15,34 @@ std::int32_t CellIn(const savers::Rect& area, const SurfaceMap& map, int x, int 
 }
 
 bool IsTwigCell(std::int32_t cell) { return cell == CELL_BRANCH || cell == CELL_STEM || cell == CELL_NEEDLE; }
+
+// On a RasterCanvas (a final class) the line calls are direct rather than virtual; a frame with
+// thousands of stars draws four lines for each.
+template <typename CanvasType>
+void DrawStarOn(Star& star, CanvasType& canvas, int cx, int cy) {
+    const double s = std::sin(star.phase);
+    const int v = 150 + std::abs(static_cast<int>(105 * s));
+    star.colour = star.silver ? savers::Colour{static_cast<std::uint8_t>(v - 40), static_cast<std::uint8_t>(v - 40),
+                                               static_cast<std::uint8_t>(v - 20)}
+                              : savers::Colour{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v - 40), 80};
+    star.phase = star.phase + star.phaseStep;
+    if (star.phase > star.period) star.phase = static_cast<float>(star.phase - star.period);
+
+    // The vertical arms swing with the sine: they swap sides when it turns negative, and the
+    // star is a horizontal dash where it passes zero.
+    const int size = star.size;
+    const int a = static_cast<int>((size + 1) * s);
+    const int b = static_cast<int>((size + 2) * s);
+    const savers::Pen pen{star.colour, 1};
+    const auto line = [&canvas, &pen](savers::Point from, savers::Point to) {
+        canvas.moveTo(from);
+        canvas.lineTo(to, pen);
+    };
+    line({cx, cy - a}, {cx, cy + b});
+    line({cx - size - 1, cy}, {cx + size + 2, cy});
+    line({cx - size - 1, cy - a}, {cx + size + 2, cy + b});
+    line({cx + size + 1, cy - a}, {cx - size - 2, cy + b});
+}
 
 // A slot that is empty starts a star about once in a hundred frames. The position is drawn
 // before the decision, so every attempt costs three draws.
@@ -71,31 +100,9 @@ void Pile(Star& star, const savers::Rect& area, SurfaceMap& map, savers::Canvas&
     star.settled = true;
 }
 
-}  // namespace
-
-void DrawStar(Star& star, savers::Canvas& canvas, int cx, int cy) {
-    const double s = std::sin(star.phase);
-    const int v = 150 + std::abs(static_cast<int>(105 * s));
-    star.colour = star.silver ? savers::Colour{static_cast<std::uint8_t>(v - 40), static_cast<std::uint8_t>(v - 40),
-                                               static_cast<std::uint8_t>(v - 20)}
-                              : savers::Colour{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v - 40), 80};
-    star.phase = star.phase + star.phaseStep;
-    if (star.phase > star.period) star.phase = static_cast<float>(star.phase - star.period);
-
-    // The vertical arms swing with the sine: they swap sides when it turns negative, and the
-    // star is a horizontal dash where it passes zero.
-    const int size = star.size;
-    const int a = static_cast<int>((size + 1) * s);
-    const int b = static_cast<int>((size + 2) * s);
-    const savers::Pen pen{star.colour, 1};
-    canvas.line({cx, cy - a}, {cx, cy + b}, pen);
-    canvas.line({cx - size - 1, cy}, {cx + size + 2, cy}, pen);
-    canvas.line({cx - size - 1, cy - a}, {cx + size + 2, cy + b}, pen);
-    canvas.line({cx + size + 1, cy - a}, {cx - size - 2, cy + b}, pen);
-}
-
-void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area, SurfaceMap& map,
-                savers::Canvas& snapshot, const StarChances& chances) {
+template <typename CanvasType>
+void UpdateStarOn(Star& star, CanvasType& backBuffer, const savers::Rect& area, SurfaceMap& map,
+                  savers::Canvas& snapshot, const StarChances& chances) {
     if (!star.alive) {
         TrySpawn(star, area, chances.silver);
         if (!star.alive) return;
@@ -104,7 +111,7 @@ void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area
         ++star.age;
         if (star.age > StarTwinkleFrames) star.alive = false;  // drawn once more all the same
     }
-    DrawStar(star, backBuffer, star.x, star.y);
+    DrawStarOn(star, backBuffer, star.x, star.y);
     if (star.settled) return;
 
     const std::int32_t previous = CellIn(area, map, star.x, star.y);
@@ -127,6 +134,24 @@ void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area
         }
     }
     if (!area.contains(star.x, star.y)) star.alive = false;
+}
+
+}  // namespace
+
+void DrawStar(Star& star, savers::Canvas& canvas, int cx, int cy) { DrawStarOn(star, canvas, cx, cy); }
+
+void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area, SurfaceMap& map,
+                savers::Canvas& snapshot, const StarChances& chances) {
+    UpdateStarOn(star, backBuffer, area, map, snapshot, chances);
+}
+
+void UpdateStars(std::vector<Star>& stars, savers::Canvas& backBuffer, const savers::Rect& area, SurfaceMap& map,
+                 savers::Canvas& snapshot, const StarChances& chances) {
+    if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&backBuffer)) {
+        for (Star& star : stars) UpdateStarOn(star, *raster, area, map, snapshot, chances);
+    } else {
+        for (Star& star : stars) UpdateStarOn(star, backBuffer, area, map, snapshot, chances);
+    }
 }
 
 }  // namespace rain

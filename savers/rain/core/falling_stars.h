@@ -9,6 +9,7 @@
 #include "savers/rain/core/vec2.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace rain {
 
@@ -43,6 +44,10 @@ inline constexpr int StarTwinkleFrames = 200;
 // (the screen less its last row); settling paints into `snapshot` and writes `map`.
 void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area, SurfaceMap& map,
                 savers::Canvas& snapshot, const StarChances& chances);
+
+// UpdateStar for every slot in order; the back buffer's kind is asked once, not per star.
+void UpdateStars(std::vector<Star>& stars, savers::Canvas& backBuffer, const savers::Rect& area, SurfaceMap& map,
+                 savers::Canvas& snapshot, const StarChances& chances);
 
 // The star at (cx, cy) on `canvas` in its present twinkle, which then moves on one step.
 void DrawStar(Star& star, savers::Canvas& canvas, int cx, int cy);

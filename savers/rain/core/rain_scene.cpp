@@ -53,7 +53,7 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
     const StarChances chances{.twig = scene.settings.twigChance,
                               .window = scene.settings.windowChance,
                               .silver = scene.settings.silverShare};
-    for (Star& star : scene.stars) UpdateStar(star, backBuffer, area, scene.map, snapshot, chances);
+    UpdateStars(scene.stars, backBuffer, area, scene.map, snapshot, chances);
     for (FirTwig& twig : scene.twigs) UpdateTwig(twig, backBuffer, area, scene.map, snapshot);
     for (Candle& candle : scene.candles) UpdateCandle(candle, backBuffer, area, scene.map, snapshot);
     // Snow moves against the whole screen, its last row included.

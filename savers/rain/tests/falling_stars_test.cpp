@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <vector>
 
 namespace rain {
 namespace {
@@ -309,6 +310,61 @@ TEST(UpdateStar, ANewStarTakesItsDrawsInOrder) {
     EXPECT_FALSE(star.settled);
     // The falling star then takes one draw for its landing test, and no more.
     EXPECT_EQ(runtime::rand(), draws[10]);
+}
+
+// Draws on a memory canvas through the line calls only, as any canvas that is not the memory
+// canvas itself is drawn on.
+class ForwardingCanvas final : public savers::Canvas {
+public:
+    explicit ForwardingCanvas(savers::RasterCanvas& target) : target_(target) {}
+    int width() const override { return target_.width(); }
+    int height() const override { return target_.height(); }
+    void setPixel(int x, int y, savers::Colour colour) override { target_.setPixel(x, y, colour); }
+    void fillRect(const savers::Rect& area, savers::Colour colour) override { target_.fillRect(area, colour); }
+    void rectangle(const savers::Rect& area, const savers::Pen& pen, savers::Colour brush) override {
+        target_.rectangle(area, pen, brush);
+    }
+    void moveTo(savers::Point to) override { target_.moveTo(to); }
+    void lineTo(savers::Point to, const savers::Pen& pen) override { target_.lineTo(to, pen); }
+    void copyFrom(const savers::Canvas& source) override { target_.copyFrom(source); }
+
+private:
+    savers::RasterCanvas& target_;
+};
+
+TEST(UpdateStars, TheMemoryCanvasGetsTheSameStarsAsTheLineCalls) {
+    // Resting stars of every size and twinkle drawn at every position in and around a small
+    // canvas, so their arms run inside it, across its edges and beyond them.
+    for (int size = 2; size <= 6; ++size) {
+        for (const float phase : {0.0f, 0.4f, 1.5708f, 2.9f, 3.3f, 4.7124f, 6.0f}) {
+            std::vector<Star> stars;
+            for (int x = -9; x <= 25; ++x) {
+                for (int y = -9; y <= 22; ++y) {
+                    Star star = FallingStar(x, y, 0, 0);
+                    star.settled = true;
+                    star.size = size;
+                    star.phase = phase;
+                    star.silver = (x + y) % 2 == 0;
+                    stars.push_back(star);
+                }
+            }
+            std::vector<Star> throughCalls = stars;
+            SurfaceMap map{16, 13};
+            savers::RasterCanvas snapshot(16, 13);
+            savers::RasterCanvas direct(16, 13);
+            savers::RasterCanvas forwarded(16, 13);
+            ForwardingCanvas through(forwarded);
+            // Each star draws over the ones before it, so every pixel holds the last star's colour.
+            UpdateStars(stars, direct, {0, 0, 16, 12}, map, snapshot, Never);
+            UpdateStars(throughCalls, through, {0, 0, 16, 12}, map, snapshot, Never);
+            ASSERT_TRUE(direct.pixels() == forwarded.pixels()) << "size " << size << " phase " << phase;
+            EXPECT_EQ(direct.currentPoint(), forwarded.currentPoint());
+            for (std::size_t i = 0; i < stars.size(); ++i) {
+                ASSERT_EQ(stars[i].colour, throughCalls[i].colour);
+                ASSERT_EQ(stars[i].phase, throughCalls[i].phase);
+            }
+        }
+    }
 }
 
 TEST(DrawStar, ColourFollowsTheTwinkle) {
