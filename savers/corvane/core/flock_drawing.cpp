@@ -35,7 +35,7 @@ Rotation shortestArcFromZ(const Vec3& velocity) {
   return {c * (1.0f / norm), w / norm};
 }
 
-void addHead(const FlockMember& bird, float size, FlockDrawing& drawing) {
+HeadStrip makeHead(const FlockMember& bird, float size) {
   const float s = size;
   const Vec3 v1{-s / 2.0f, -s / 4.0f, -s};
   const Vec3 v2{s / 2.0f, -s / 4.0f, -s};
@@ -46,39 +46,68 @@ void addHead(const FlockMember& bird, float size, FlockDrawing& drawing) {
   const std::array<Vec3, 6> local{v1, v2, v4, v3, v1, v2};
   for (std::size_t i = 0; i < local.size(); ++i) head.vertices[i] = r.apply(local[i]) + bird.position;
   head.colour = bird.trail[index(previousSlot(bird.trailHead))].colour;
-  drawing.heads.push_back(head);
+  return head;
 }
 
-void addRibbons(const FlockMember& bird, FlockDrawing& drawing) {
+int ribbonEntries(const FlockMember& bird) { return bird.trailLength - 1; }
+int ribbonStrips(const FlockMember& bird) { return bird.sides == 2 ? 1 : bird.sides; }
+// How many steps the bird's ribbons write (a strip count of entries < 0 writes none).
+std::size_t ribbonSteps(const FlockMember& bird) {
+  return index(std::max(ribbonStrips(bird), 0)) * index(std::max(ribbonEntries(bird), 0));
+}
+
+// The ribbon starts black at the dart, jumps to nearly full brightness and fades
+// linearly towards its tail: step n has brightness c(n), c(0) = 0, c(1) = 1 - fade,
+// c(n) = c(n - 1) - fade, each a float operation of its own.
+const float* brightnessRamp(int entries, FlockDrawing& drawing) {
+  if (drawing.rampEntries != entries) {
+    drawing.ramp.resize(index(std::max(entries, 0)));
+    const float fade = entries > 0 ? 1.0f / static_cast<float>(entries) : 0.0f;
+    float c = 0.0f;
+    for (int n = 0; n < entries; ++n) {
+      drawing.ramp[index(n)] = c;
+      c = n == 0 ? 1.0f - fade : c - fade;
+    }
+    drawing.rampEntries = entries;
+  }
+  return drawing.ramp.data();
+}
+
+// Writes the steps of one strip, newest entry first, starting at `out`; returns one
+// past the last step written.
+RibbonStep* writeStrip(const TrailEntry* ring, int trailHead, int entries, std::size_t first,
+                       std::size_t second, const float* ramp, RibbonStep* out) {
+  auto walk = [&](int from, int downTo) {
+    for (int slot = from; slot >= downTo; --slot, ++out, ++ramp) {
+      const TrailEntry& entry = ring[slot];
+      out->colour = entry.colour * *ramp;
+      out->point0 = entry.points[first];
+      out->point1 = entry.points[second];
+    }
+  };
+  // Down from the slot before the head, then down from the ring's end.
+  const int head = trailHead == 0 ? TrailCapacity : trailHead;
+  const int newest = std::min(entries, head);
+  walk(head - 1, head - newest);
+  if (entries > newest) walk(TrailCapacity - 1, TrailCapacity - (entries - newest));
+  return out;
+}
+
+RibbonStep* addRibbons(const FlockMember& bird, RibbonStep* out, FlockDrawing& drawing) {
   const int sides = bird.sides;
-  const int strips = sides == 2 ? 1 : sides;
-  const int entries = bird.trailLength - 1;
+  const int strips = ribbonStrips(bird);
+  const int entries = ribbonEntries(bird);
   const RibbonPrimitive primitive = sides == 1 ? RibbonPrimitive::LineStrip : RibbonPrimitive::TriangleStrip;
   const FaceCulling culling = sides >= 3 ? FaceCulling::On : FaceCulling::Off;
-  // The ribbon starts black at the dart, jumps to nearly full brightness and fades
-  // linearly towards its tail.
-  const float fade = entries > 0 ? 1.0f / static_cast<float>(entries) : 0.0f;
-  const TrailEntry* ring = bird.trail.get();
+  const float* ramp = brightnessRamp(entries, drawing);
   for (int j = 0; j < strips; ++j) {
-    const RibbonStrip strip{primitive, culling, sides > 1, static_cast<int>(drawing.steps.size()), entries};
+    const int firstStep = static_cast<int>(out - drawing.steps.data());
+    drawing.ribbons.push_back({primitive, culling, sides > 1, firstStep, entries});
     const std::size_t first = index(j);
     const std::size_t second = index(sides > 1 ? (j + 1) % sides : j);
-    float c = 0.0f;
-    int n = 0;
-    // Newest first: down from the slot before the head, then down from the ring's end.
-    auto walk = [&](int from, int downTo) {
-      for (int slot = from; slot >= downTo; --slot, ++n) {
-        const TrailEntry& entry = ring[slot];
-        drawing.steps.push_back({entry.colour * c, entry.points[first], entry.points[second]});
-        c = n == 0 ? 1.0f - fade : c - fade;
-      }
-    };
-    const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;
-    const int newest = std::min(entries, head);
-    walk(head - 1, head - newest);
-    if (entries > newest) walk(TrailCapacity - 1, TrailCapacity - (entries - newest));
-    drawing.ribbons.push_back(strip);
+    out = writeStrip(bird.trail.get(), bird.trailHead, entries, first, second, ramp, out);
   }
+  return out;
 }
 
 }  // namespace
@@ -92,11 +121,18 @@ FlockDrawing::FlockDrawing() {
 Vec3 rotateAlong(const Vec3& velocity, const Vec3& v) { return shortestArcFromZ(velocity).apply(v); }
 
 void buildFlockDrawing(const FlockScene& scene, FlockDrawing& drawing) {
-  drawing.heads.clear();
+  const int birds = std::max(scene.activeBirds, 0);
+  drawing.heads.resize(index(birds));
+  for (int b = 0; b < birds; ++b) drawing.heads[index(b)] = makeHead(scene.members[index(b)], scene.headSize);
+
+  // The steps are sized once and written in place; steps kept from the last frame are
+  // overwritten, not cleared first.
+  std::size_t total = 0;
+  for (int b = 0; b < birds; ++b) total += ribbonSteps(scene.members[index(b)]);
+  drawing.steps.resize(total);
   drawing.ribbons.clear();
-  drawing.steps.clear();
-  for (int b = 0; b < scene.activeBirds; ++b) addHead(scene.members[index(b)], scene.headSize, drawing);
-  for (int b = 0; b < scene.activeBirds; ++b) addRibbons(scene.members[index(b)], drawing);
+  RibbonStep* out = drawing.steps.data();
+  for (int b = 0; b < birds; ++b) out = addRibbons(scene.members[index(b)], out, drawing);
 }
 
 }  // namespace corvane
