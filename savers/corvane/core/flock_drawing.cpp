@@ -45,7 +45,7 @@ HeadStrip makeHead(const FlockMember& bird, float size) {
   HeadStrip head;
   const std::array<Vec3, 6> local{v1, v2, v4, v3, v1, v2};
   for (std::size_t i = 0; i < local.size(); ++i) head.vertices[i] = r.apply(local[i]) + bird.position;
-  head.colour = bird.trail[index(previousSlot(bird.trailHead))].colour;
+  head.colour = bird.trail->colour(previousSlot(bird.trailHead));
   return head;
 }
 
@@ -73,16 +73,18 @@ const float* brightnessRamp(int entries, FlockDrawing& drawing) {
   return drawing.ramp.data();
 }
 
-// Writes the steps of one strip, newest entry first, starting at `out`; returns one
-// past the last step written.
-RibbonStep* writeStrip(const TrailEntry* ring, int trailHead, int entries, std::size_t first,
+// Writes the steps of the strip between the ring's points `first` and `second`, newest
+// entry first, starting at `out`; returns one past the last step written.
+RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::size_t first,
                        std::size_t second, const float* ramp, RibbonStep* out) {
+  const Vec3* colours = ring.colours.data();
+  const Vec3* points0 = ring.points[first].data();
+  const Vec3* points1 = ring.points[second].data();
   auto walk = [&](int from, int downTo) {
     for (int slot = from; slot >= downTo; --slot, ++out, ++ramp) {
-      const TrailEntry& entry = ring[slot];
-      out->colour = entry.colour * *ramp;
-      out->point0 = entry.points[first];
-      out->point1 = entry.points[second];
+      out->colour = colours[slot] * *ramp;
+      out->point0 = points0[slot];
+      out->point1 = points1[slot];
     }
   };
   // Down from the slot before the head, then down from the ring's end.
@@ -105,7 +107,7 @@ RibbonStep* addRibbons(const FlockMember& bird, RibbonStep* out, FlockDrawing& d
     drawing.ribbons.push_back({primitive, culling, sides > 1, firstStep, entries});
     const std::size_t first = index(j);
     const std::size_t second = index(sides > 1 ? (j + 1) % sides : j);
-    out = writeStrip(bird.trail.get(), bird.trailHead, entries, first, second, ramp, out);
+    out = writeStrip(*bird.trail, bird.trailHead, entries, first, second, ramp, out);
   }
   return out;
 }
