@@ -81,6 +81,7 @@ RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::s
   const Vec3* points0 = ring.points[first].data();
   const Vec3* points1 = ring.points[second].data();
   auto walk = [&](int from, int downTo) {
+#pragma GCC unroll 4
     for (int slot = from; slot >= downTo; --slot, ++out, ++ramp) {
       out->colour = colours[slot] * *ramp;
       out->point0 = points0[slot];
