@@ -1,6 +1,9 @@
 #include "savers/corvane/core/flock_drawing.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 namespace {
@@ -73,27 +76,52 @@ const float* brightnessRamp(int entries, FlockDrawing& drawing) {
   return drawing.ramp.data();
 }
 
-// Writes the steps of the strip between the ring's points `first` and `second`, newest
-// entry first, starting at `out`; returns one past the last step written.
+void writeStep(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Vec3& point1, float c) {
+  out->colour = colour * c;
+  out->point0 = point0;
+  out->point1 = point1;
+}
+
+// The same step as three 16-byte moves, each carrying one float too many: the colour's
+// move runs into point0.x, point0's into point1.x and point1's into the next step's
+// colour.x, each overwritten by the move after it. So the move after the last must still
+// come: the last step of a strip goes through writeStep. The reads run one float past
+// a Vec3 of the ring, which TrailRing leaves room for. The products are the same
+// single-precision multiplications as writeStep's, lane by lane.
+void writeStepAhead(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Vec3& point1, float c) {
+#if defined(__SSE2__)
+  _mm_storeu_ps(&out->colour.x, _mm_mul_ps(_mm_loadu_ps(&colour.x), _mm_set1_ps(c)));
+  _mm_storeu_ps(&out->point0.x, _mm_loadu_ps(&point0.x));
+  _mm_storeu_ps(&out->point1.x, _mm_loadu_ps(&point1.x));
+#else
+  writeStep(out, colour, point0, point1, c);
+#endif
+}
+
+// Writes the steps of the strip between the ring's points `first` and `second` starting
+// at `out`, newest entry first: down from the slot before the head, then down from the
+// ring's end. Returns one past the last step written.
 RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::size_t first,
                        std::size_t second, const float* ramp, RibbonStep* out) {
+  if (entries <= 0) return out;
   const Vec3* colours = ring.colours.data();
   const Vec3* points0 = ring.points[first].data();
   const Vec3* points1 = ring.points[second].data();
-  auto walk = [&](int from, int downTo) {
+  auto run = [&](int from, int count) {
 #pragma GCC unroll 4
-    for (int slot = from; slot >= downTo; --slot, ++out, ++ramp) {
-      out->colour = colours[slot] * *ramp;
-      out->point0 = points0[slot];
-      out->point1 = points1[slot];
+    for (int slot = from; slot > from - count; --slot, ++out, ++ramp) {
+      writeStepAhead(out, colours[slot], points0[slot], points1[slot], *ramp);
     }
   };
-  // Down from the slot before the head, then down from the ring's end.
   const int head = trailHead == 0 ? TrailCapacity : trailHead;
-  const int newest = std::min(entries, head);
-  walk(head - 1, head - newest);
-  if (entries > newest) walk(TrailCapacity - 1, TrailCapacity - (entries - newest));
-  return out;
+  const int newest = std::min(entries, head);  // the steps before the ring wraps
+  const int ahead = entries - 1;
+  const int aheadBeforeWrap = std::min(ahead, newest);
+  run(head - 1, aheadBeforeWrap);
+  run(TrailCapacity - 1, ahead - aheadBeforeWrap);
+  const int last = entries <= newest ? head - entries : TrailCapacity - (entries - newest);
+  writeStep(out, colours[last], points0[last], points1[last], *ramp);
+  return out + 1;
 }
 
 RibbonStep* addRibbons(const FlockMember& bird, RibbonStep* out, FlockDrawing& drawing) {

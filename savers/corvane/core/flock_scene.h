@@ -22,6 +22,7 @@ inline constexpr int TrailPointCapacity = 6;
 struct TrailRing {
   std::array<std::array<Vec3, TrailCapacity>, TrailPointCapacity> points;  // [k][slot]
   std::array<Vec3, TrailCapacity> colours;                                // [slot]
+  float readAhead = 0.0f;  // the ribbon walk reads 16 bytes at a time, the last colour's too
 
   Vec3& point(int slot, int k) { return points[index(k)][index(slot)]; }
   const Vec3& point(int slot, int k) const { return points[index(k)][index(slot)]; }
