@@ -1,6 +1,9 @@
 #include "savers/corvane/core/flock_drawing.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 namespace {
@@ -35,7 +38,7 @@ Rotation shortestArcFromZ(const Vec3& velocity) {
   return {c * (1.0f / norm), w / norm};
 }
 
-void addHead(const FlockMember& bird, float size, FlockDrawing& drawing) {
+HeadStrip makeHead(const FlockMember& bird, float size) {
   const float s = size;
   const Vec3 v1{-s / 2.0f, -s / 4.0f, -s};
   const Vec3 v2{s / 2.0f, -s / 4.0f, -s};
@@ -45,40 +48,97 @@ void addHead(const FlockMember& bird, float size, FlockDrawing& drawing) {
   HeadStrip head;
   const std::array<Vec3, 6> local{v1, v2, v4, v3, v1, v2};
   for (std::size_t i = 0; i < local.size(); ++i) head.vertices[i] = r.apply(local[i]) + bird.position;
-  head.colour = bird.trail[index(previousSlot(bird.trailHead))].colour;
-  drawing.heads.push_back(head);
+  head.colour = bird.trail->colour(previousSlot(bird.trailHead));
+  return head;
 }
 
-void addRibbons(const FlockMember& bird, FlockDrawing& drawing) {
+int ribbonEntries(const FlockMember& bird) { return bird.trailLength - 1; }
+int ribbonStrips(const FlockMember& bird) { return bird.sides == 2 ? 1 : bird.sides; }
+// How many steps the bird's ribbons write (a strip count of entries < 0 writes none).
+std::size_t ribbonSteps(const FlockMember& bird) {
+  return index(std::max(ribbonStrips(bird), 0)) * index(std::max(ribbonEntries(bird), 0));
+}
+
+// The ribbon starts black at the dart, jumps to nearly full brightness and fades
+// linearly towards its tail: step n has brightness c(n), c(0) = 0, c(1) = 1 - fade,
+// c(n) = c(n - 1) - fade, each a float operation of its own.
+const float* brightnessRamp(int entries, FlockDrawing& drawing) {
+  if (drawing.rampEntries != entries) {
+    drawing.ramp.resize(index(std::max(entries, 0)));
+    const float fade = entries > 0 ? 1.0f / static_cast<float>(entries) : 0.0f;
+    float c = 0.0f;
+    for (int n = 0; n < entries; ++n) {
+      drawing.ramp[index(n)] = c;
+      c = n == 0 ? 1.0f - fade : c - fade;
+    }
+    drawing.rampEntries = entries;
+  }
+  return drawing.ramp.data();
+}
+
+void writeStep(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Vec3& point1, float c) {
+  out->colour = colour * c;
+  out->point0 = point0;
+  out->point1 = point1;
+}
+
+// The same step as three 16-byte moves, each carrying one float too many: the colour's
+// move runs into point0.x, point0's into point1.x and point1's into the next step's
+// colour.x, each overwritten by the move after it. So the move after the last must still
+// come: the last step of a strip goes through writeStep. The reads run one float past
+// a Vec3 of the ring, which TrailRing leaves room for. The products are the same
+// single-precision multiplications as writeStep's, lane by lane.
+void writeStepAhead(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Vec3& point1, float c) {
+#if defined(__SSE2__)
+  _mm_storeu_ps(&out->colour.x, _mm_mul_ps(_mm_loadu_ps(&colour.x), _mm_set1_ps(c)));
+  _mm_storeu_ps(&out->point0.x, _mm_loadu_ps(&point0.x));
+  _mm_storeu_ps(&out->point1.x, _mm_loadu_ps(&point1.x));
+#else
+  writeStep(out, colour, point0, point1, c);
+#endif
+}
+
+// Writes the steps of the strip between the ring's points `first` and `second` starting
+// at `out`, newest entry first: down from the slot before the head, then down from the
+// ring's end. Returns one past the last step written.
+RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::size_t first,
+                       std::size_t second, const float* ramp, RibbonStep* out) {
+  if (entries <= 0) return out;
+  const Vec3* colours = ring.colours.data();
+  const Vec3* points0 = ring.points[first].data();
+  const Vec3* points1 = ring.points[second].data();
+  auto run = [&](int from, int count) {
+#pragma GCC unroll 4
+    for (int slot = from; slot > from - count; --slot, ++out, ++ramp) {
+      writeStepAhead(out, colours[slot], points0[slot], points1[slot], *ramp);
+    }
+  };
+  const int head = trailHead == 0 ? TrailCapacity : trailHead;
+  const int newest = std::min(entries, head);  // the steps before the ring wraps
+  const int ahead = entries - 1;
+  const int aheadBeforeWrap = std::min(ahead, newest);
+  run(head - 1, aheadBeforeWrap);
+  run(TrailCapacity - 1, ahead - aheadBeforeWrap);
+  const int last = entries <= newest ? head - entries : TrailCapacity - (entries - newest);
+  writeStep(out, colours[last], points0[last], points1[last], *ramp);
+  return out + 1;
+}
+
+RibbonStep* addRibbons(const FlockMember& bird, RibbonStep* out, FlockDrawing& drawing) {
   const int sides = bird.sides;
-  const int strips = sides == 2 ? 1 : sides;
-  const int entries = bird.trailLength - 1;
+  const int strips = ribbonStrips(bird);
+  const int entries = ribbonEntries(bird);
   const RibbonPrimitive primitive = sides == 1 ? RibbonPrimitive::LineStrip : RibbonPrimitive::TriangleStrip;
   const FaceCulling culling = sides >= 3 ? FaceCulling::On : FaceCulling::Off;
-  // The ribbon starts black at the dart, jumps to nearly full brightness and fades
-  // linearly towards its tail.
-  const float fade = entries > 0 ? 1.0f / static_cast<float>(entries) : 0.0f;
-  const TrailEntry* ring = bird.trail.get();
+  const float* ramp = brightnessRamp(entries, drawing);
   for (int j = 0; j < strips; ++j) {
-    const RibbonStrip strip{primitive, culling, sides > 1, static_cast<int>(drawing.steps.size()), entries};
+    const int firstStep = static_cast<int>(out - drawing.steps.data());
+    drawing.ribbons.push_back({primitive, culling, sides > 1, firstStep, entries});
     const std::size_t first = index(j);
     const std::size_t second = index(sides > 1 ? (j + 1) % sides : j);
-    float c = 0.0f;
-    int n = 0;
-    // Newest first: down from the slot before the head, then down from the ring's end.
-    auto walk = [&](int from, int downTo) {
-      for (int slot = from; slot >= downTo; --slot, ++n) {
-        const TrailEntry& entry = ring[slot];
-        drawing.steps.push_back({entry.colour * c, entry.points[first], entry.points[second]});
-        c = n == 0 ? 1.0f - fade : c - fade;
-      }
-    };
-    const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;
-    const int newest = std::min(entries, head);
-    walk(head - 1, head - newest);
-    if (entries > newest) walk(TrailCapacity - 1, TrailCapacity - (entries - newest));
-    drawing.ribbons.push_back(strip);
+    out = writeStrip(*bird.trail, bird.trailHead, entries, first, second, ramp, out);
   }
+  return out;
 }
 
 }  // namespace
@@ -92,11 +152,18 @@ FlockDrawing::FlockDrawing() {
 Vec3 rotateAlong(const Vec3& velocity, const Vec3& v) { return shortestArcFromZ(velocity).apply(v); }
 
 void buildFlockDrawing(const FlockScene& scene, FlockDrawing& drawing) {
-  drawing.heads.clear();
+  const int birds = std::max(scene.activeBirds, 0);
+  drawing.heads.resize(index(birds));
+  for (int b = 0; b < birds; ++b) drawing.heads[index(b)] = makeHead(scene.members[index(b)], scene.headSize);
+
+  // The steps are sized once and written in place; steps kept from the last frame are
+  // overwritten, not cleared first.
+  std::size_t total = 0;
+  for (int b = 0; b < birds; ++b) total += ribbonSteps(scene.members[index(b)]);
+  drawing.steps.resize(total);
   drawing.ribbons.clear();
-  drawing.steps.clear();
-  for (int b = 0; b < scene.activeBirds; ++b) addHead(scene.members[index(b)], scene.headSize, drawing);
-  for (int b = 0; b < scene.activeBirds; ++b) addRibbons(scene.members[index(b)], drawing);
+  RibbonStep* out = drawing.steps.data();
+  for (int b = 0; b < birds; ++b) out = addRibbons(scene.members[index(b)], out, drawing);
 }
 
 }  // namespace corvane

@@ -39,6 +39,11 @@ struct FlockDrawing {
   std::vector<HeadStrip> heads;
   std::vector<RibbonStrip> ribbons;
   std::vector<RibbonStep> steps;
+
+  // The brightness of each step of a ribbon of `rampEntries` steps. Every bird's trail
+  // has the same length, so the fade is worked out once and not per bird and side.
+  std::vector<float> ramp;
+  int rampEntries = -1;
 };
 
 // The shortest-arc rotation of +z onto the direction of `velocity`, applied to `v`.

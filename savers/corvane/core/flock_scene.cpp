@@ -34,11 +34,9 @@ void initialiseMembers(FlockScene& scene) {
     member.velocity = {};
     member.gain = baseGain + randomScaled(scene.gainSpread);
     member.colour = colour;
-    member.trail = std::make_unique<TrailEntry[]>(TrailCapacity);
-    for (int e = 0; e < TrailCapacity; ++e) {
-      member.trail[index(e)].points.fill(member.position);
-      member.trail[index(e)].colour = colour;
-    }
+    member.trail = std::make_unique<TrailRing>();
+    collapseTrail(member, member.position);
+    member.trail->colours.fill(colour);
     member.trailLength = 4 * scene.minTrail;
     member.trailHead = 0;
     member.radius = 5.0f;
@@ -101,47 +99,42 @@ void moveAttractors(FlockScene& scene) {
 }
 
 void writeTrailEntry(FlockMember& bird, const Vec3& colour) {
-  TrailEntry& entry = bird.trail[index(bird.trailHead)];
+  TrailRing& ring = *bird.trail;
+  const int slot = bird.trailHead;
   if (bird.sides == 1) {
-    entry.points[0] = bird.position;
+    ring.point(slot, 0) = bird.position;
   } else {
     // The cross-section circle lies in the plane across the x axis.
     const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(bird.sides);
     float angle = 0.0f;
     for (int k = 0; k < bird.sides; ++k) {
-      entry.points[index(k)] =
+      ring.point(slot, k) =
           bird.position + Vec3{0.0f, bird.radius * std::sin(angle), bird.radius * std::cos(angle)};
       angle += step;
     }
   }
-  entry.colour = colour;
+  ring.colour(slot) = colour;
   bird.trailHead = bird.trailHead + 1 == TrailCapacity ? 0 : bird.trailHead + 1;
+}
+
+// Each point gets the drift added once, as a float sum of its own; a run of points
+// side by side lets the compiler add several at a time.
+void addDrift(Vec3* points, int count, const Vec3 drift) {
+  for (int i = 0; i < count; ++i) points[i] += drift;
 }
 
 // Adds the drift to the newest trailLength - 1 entries. Each entry moves once, so the
 // ring is walked as at most two contiguous runs, which keeps the loop free of the wrap.
 void driftTrail(FlockMember& bird) {
-  const Vec3 drift = bird.drift;
-  const int sides = bird.sides;
-  TrailEntry* ring = bird.trail.get();
-  auto addRun = [&](int from, int to) {
-    if (sides == 2) {
-      for (int s = from; s < to; ++s) {
-        ring[s].points[0] += drift;
-        ring[s].points[1] += drift;
-      }
-      return;
-    }
-    for (int s = from; s < to; ++s) {
-      for (int k = 0; k < sides; ++k) ring[s].points[index(k)] += drift;
-    }
-  };
   const int count = bird.trailLength - 1;
   if (count <= 0) return;
   const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;  // one past the newest
   const int newest = std::min(count, head);
-  addRun(head - newest, head);
-  if (count > newest) addRun(TrailCapacity - (count - newest), TrailCapacity);
+  for (int k = 0; k < bird.sides; ++k) {
+    Vec3* points = bird.trail->points[index(k)].data();
+    addDrift(points + (head - newest), newest, bird.drift);
+    if (count > newest) addDrift(points + (TrailCapacity - (count - newest)), count - newest, bird.drift);
+  }
 }
 
 }  // namespace
@@ -220,7 +213,7 @@ void updateFlock(FlockScene& scene) {
 }
 
 void collapseTrail(FlockMember& member, const Vec3& position) {
-  for (int e = 0; e < TrailCapacity; ++e) member.trail[index(e)].points.fill(position);
+  for (auto& points : member.trail->points) points.fill(position);
 }
 
 }  // namespace corvane

@@ -15,9 +15,22 @@ inline constexpr int AttractorCapacity = 5;
 inline constexpr int TrailCapacity = 400;
 inline constexpr int TrailPointCapacity = 6;
 
-struct TrailEntry {
-  std::array<Vec3, TrailPointCapacity> points;  // the first `sides` are used
-  Vec3 colour;
+// A bird's trail: a ring of TrailCapacity entries, each with up to TrailPointCapacity
+// cross-section points (the first `sides` are used) and a colour. The ring is stored
+// point by point, every entry's point k side by side, so that drifting a trail and
+// walking its ribbons touch only the points the bird's sides use, in order.
+struct TrailRing {
+  std::array<std::array<Vec3, TrailCapacity>, TrailPointCapacity> points;  // [k][slot]
+  std::array<Vec3, TrailCapacity> colours;                                // [slot]
+  float readAhead = 0.0f;  // the ribbon walk reads 16 bytes at a time, the last colour's too
+
+  Vec3& point(int slot, int k) { return points[index(k)][index(slot)]; }
+  const Vec3& point(int slot, int k) const { return points[index(k)][index(slot)]; }
+  Vec3& colour(int slot) { return colours[index(slot)]; }
+  const Vec3& colour(int slot) const { return colours[index(slot)]; }
+
+ private:
+  static std::size_t index(int i) { return static_cast<std::size_t>(i); }
 };
 
 // Birds and attractors share the record; attractors use only position, velocity,
@@ -26,7 +39,7 @@ struct FlockMember {
   Vec3 position;
   Vec3 velocity;
   float gain = 0.0f;
-  std::unique_ptr<TrailEntry[]> trail;  // TrailCapacity entries, a ring
+  std::unique_ptr<TrailRing> trail;
   int trailLength = 1;                  // entries in use, newest first
   int trailHead = 0;                    // the slot the next frame writes
   Vec3 colour;

@@ -48,7 +48,7 @@ TEST(CorvaneLongRun, TheBusiestFlockRunsFortyThousandFramesWithinItsMemory) {
   scene->trailTarget = TrailCapacity;
   startOutlinePass(*scene);
 
-  std::vector<const TrailEntry*> rings;
+  std::vector<const TrailRing*> rings;
   for (const FlockMember& m : scene->members) rings.push_back(m.trail.get());
   FlockDrawing drawing;
   const std::size_t stepRoom = drawing.steps.capacity();

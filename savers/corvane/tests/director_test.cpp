@@ -99,7 +99,7 @@ TEST(Director, TeleportMovesTheChosenBirdAndAllAfterItToTheCameraDepth) {
   for (int i = first; i < MemberCapacity; ++i) {
     const FlockMember& m = scene->members[static_cast<std::size_t>(i)];
     EXPECT_EQ(m.position.z, 500.0f);
-    EXPECT_EQ(m.trail[123].points[4], m.position);
+    EXPECT_EQ(m.trail->point(123, 4), m.position);
   }
 }
 
@@ -125,7 +125,7 @@ TEST(LoadControl, SlowFramesCutBirdsAtOnceAndParkThemAtTheLastMember) {
     const FlockMember& m = scene->members[static_cast<std::size_t>(i)];
     EXPECT_EQ(m.position, (Vec3{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(m.velocity, (Vec3{4.0f, 5.0f, 6.0f}));
-    EXPECT_EQ(m.trail[77].points[1], m.position);
+    EXPECT_EQ(m.trail->point(77, 1), m.position);
   }
   EXPECT_NE(scene->members[12].position, (Vec3{1.0f, 2.0f, 3.0f}));
   EXPECT_EQ(scene->director.fastFrames, 0);

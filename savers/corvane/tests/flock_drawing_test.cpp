@@ -56,16 +56,15 @@ std::unique_ptr<FlockScene> oneBird(int sides, int trailLength, int trailHead) {
   bird.position = {10.0f, 20.0f, 30.0f};
   bird.velocity = {0.0f, 0.0f, 1.0f};
   for (int s = 0; s < TrailCapacity; ++s) {
-    TrailEntry& e = bird.trail[static_cast<std::size_t>(s)];
-    e.colour = {1.0f, 0.5f, 0.25f};
-    for (int k = 0; k < TrailPointCapacity; ++k) e.points[static_cast<std::size_t>(k)] = {float(s), float(k), 0.0f};
+    bird.trail->colour(s) = {1.0f, 0.5f, 0.25f};
+    for (int k = 0; k < TrailPointCapacity; ++k) bird.trail->point(s, k) = {float(s), float(k), 0.0f};
   }
   return scene;
 }
 
 TEST(FlockDrawing, DartIsSixVerticesAroundThePositionInStripOrder) {
   auto scene = oneBird(2, 5, 0);
-  scene->members[0].trail[399].colour = {0.1f, 0.2f, 0.3f};  // the newest entry when the head is 0
+  scene->members[0].trail->colour(399) = {0.1f, 0.2f, 0.3f};  // the newest entry when the head is 0
   FlockDrawing drawing;
   buildFlockDrawing(*scene, drawing);
   ASSERT_EQ(drawing.heads.size(), 1u);

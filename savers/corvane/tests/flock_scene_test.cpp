@@ -31,8 +31,8 @@ TEST(FlockInitialise, DrawsInOrderFromTheCalendarSecond) {
     EXPECT_EQ(m.trailLength, 160);
     EXPECT_EQ(m.trailHead, 0);
     EXPECT_EQ(m.sides, 2);
-    EXPECT_EQ(m.trail[399].points[5], m.position);
-    EXPECT_EQ(m.trail[0].colour, colour);
+    EXPECT_EQ(m.trail->point(399, 5), m.position);
+    EXPECT_EQ(m.trail->colour(0), colour);
     EXPECT_LT(std::abs(m.position.x), 100.0f);
   }
 }
@@ -132,16 +132,16 @@ TEST(FlockUpdate, HeadWrapsAndTheDriftWalksBackwards) {
   bird.trailHead = 399;
   bird.trailLength = 3;
   bird.drift = {1.0f, 0.0f, 0.0f};
-  for (int slot : {396, 397, 398}) bird.trail[static_cast<std::size_t>(slot)].points[0] = {};
+  for (int slot : {396, 397, 398}) bird.trail->point(slot, 0) = {};
   updateFlock(*scene);
   EXPECT_EQ(bird.trailHead, 0);
-  EXPECT_FLOAT_EQ(bird.trail[399].points[0].x, bird.position.x + 1.0f);  // written, then drifted
-  EXPECT_EQ(bird.trail[398].points[0].x, 1.0f);
-  EXPECT_EQ(bird.trail[397].points[0].x, 0.0f);
+  EXPECT_FLOAT_EQ(bird.trail->point(399, 0).x, bird.position.x + 1.0f);  // written, then drifted
+  EXPECT_EQ(bird.trail->point(398, 0).x, 1.0f);
+  EXPECT_EQ(bird.trail->point(397, 0).x, 0.0f);
 
   updateFlock(*scene);  // head 0 -> 1: the walk is slot 0, then 399
   EXPECT_EQ(bird.trailHead, 1);
-  EXPECT_EQ(bird.trail[398].points[0].x, 1.0f);
+  EXPECT_EQ(bird.trail->point(398, 0).x, 1.0f);
 }
 
 TEST(FlockUpdate, TrailLengthOneDoesNotDrift) {
@@ -150,7 +150,7 @@ TEST(FlockUpdate, TrailLengthOneDoesNotDrift) {
   bird.trailLength = 1;
   bird.drift = {1.0f, 1.0f, 1.0f};
   updateFlock(*scene);
-  EXPECT_FLOAT_EQ(bird.trail[0].points[0].x, bird.position.x);
+  EXPECT_FLOAT_EQ(bird.trail->point(0, 0).x, bird.position.x);
 }
 
 TEST(FlockUpdate, CrossSectionLiesAcrossTheXAxis) {
@@ -160,9 +160,9 @@ TEST(FlockUpdate, CrossSectionLiesAcrossTheXAxis) {
   bird.trailLength = 1;
   updateFlock(*scene);
   const Vec3 p = bird.position;
-  EXPECT_EQ(bird.trail[0].points[0], (p + Vec3{0.0f, 0.0f, 5.0f}));
-  EXPECT_NEAR(bird.trail[0].points[1].z, p.z - 5.0f, 1e-5f);
-  EXPECT_NEAR(bird.trail[0].points[1].y, p.y, 1e-5f);
+  EXPECT_EQ(bird.trail->point(0, 0), (p + Vec3{0.0f, 0.0f, 5.0f}));
+  EXPECT_NEAR(bird.trail->point(0, 1).z, p.z - 5.0f, 1e-5f);
+  EXPECT_NEAR(bird.trail->point(0, 1).y, p.y, 1e-5f);
 }
 
 TEST(FlockOutline, PenUpWritesBlackAndThePassEndsBeforeTheEndRecord) {
@@ -176,9 +176,9 @@ TEST(FlockOutline, PenUpWritesBlackAndThePassEndsBeforeTheEndRecord) {
 
   updateFlock(*scene);
   EXPECT_EQ(bird.position, scene->path.records[0].position);
-  EXPECT_EQ(bird.trail[0].colour, Vec3{});
+  EXPECT_EQ(bird.trail->colour(0), Vec3{});
   updateFlock(*scene);
-  EXPECT_EQ(bird.trail[1].colour, bird.colour);
+  EXPECT_EQ(bird.trail->colour(1), bird.colour);
 
   for (int frame = 2; frame < 296; ++frame) {
     ASSERT_EQ(scene->mode, FlockMode::Outline) << frame;
