@@ -13,10 +13,15 @@ std::size_t RecordsPresent(std::span<const std::uint8_t> file) {
 }
 
 RecordReader::RecordReader(std::span<const std::uint8_t> file, std::size_t recordIndex) {
-  if (recordIndex >= RecordsPresent(file)) return;
   const std::size_t start = recordIndex * RecordSize;
-  const std::size_t available = std::min(RecordSize, file.size() - start);
-  std::memcpy(bytes_.data(), file.data() + start, available);
+  if (recordIndex < file.size() / RecordSize) {
+    bytes_ = file.data() + start;
+    return;
+  }
+  padded_.fill(0);
+  bytes_ = padded_.data();
+  if (recordIndex >= RecordsPresent(file)) return;
+  std::memcpy(padded_.data(), file.data() + start, file.size() - start);
 }
 
 bool RecordReader::Take(std::size_t count) {
@@ -47,7 +52,7 @@ std::optional<std::string_view> RecordReader::Text() {
   if (!length) return std::nullopt;
   const std::size_t count = static_cast<std::uint16_t>(*length);
   if (!Take(count)) return std::nullopt;
-  std::string_view text(reinterpret_cast<const char*>(bytes_.data()) + position_, count);
+  std::string_view text(reinterpret_cast<const char*>(bytes_) + position_, count);
   position_ += count;
   return text;
 }
@@ -71,12 +76,12 @@ void RecordWriter::Text(std::string_view gbk) {
   if (RecordSize - position_ < 2) return;
   const std::size_t length = GbkPrefixLength(gbk, RecordSize - position_ - 2);
   Int16(static_cast<std::int16_t>(length));
-  std::memcpy(bytes_.data() + position_, gbk.data(), length);
+  std::memcpy(bytes_ + position_, gbk.data(), length);
   position_ += length;
 }
 
 void RecordWriter::AppendTo(std::vector<std::uint8_t>& file) const {
-  file.insert(file.end(), bytes_.begin(), bytes_.end());
+  file.insert(file.end(), bytes_, bytes_ + RecordSize);
 }
 
 }  // namespace kestrune

@@ -23,6 +23,8 @@ std::size_t RecordsPresent(std::span<const std::uint8_t> file);
 class RecordReader {
  public:
   RecordReader(std::span<const std::uint8_t> file, std::size_t recordIndex);
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
 
   std::optional<std::int16_t> Int16();
   std::optional<std::int32_t> Int32();
@@ -32,7 +34,9 @@ class RecordReader {
  private:
   bool Take(std::size_t count);
 
-  std::array<std::uint8_t, RecordSize> bytes_{};
+  // A whole record is read where it lies in the file; only one cut short is copied and padded.
+  const std::uint8_t* bytes_;
+  std::array<std::uint8_t, RecordSize> padded_;
   std::size_t position_ = 0;
   bool damaged_ = false;
 };
@@ -40,6 +44,12 @@ class RecordReader {
 // Builds one record and appends it, zero-padded, to a file image.
 class RecordWriter {
  public:
+  RecordWriter() = default;
+  // Writes straight into the next RecordSize bytes of a file image, which must be zero.
+  explicit RecordWriter(std::uint8_t* record) : bytes_(record) {}
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
   void Int16(std::int16_t value);
   void Int32(std::int32_t value);
   // A text longer than the room left in the record is shortened to fit, on a character
@@ -49,7 +59,8 @@ class RecordWriter {
   void AppendTo(std::vector<std::uint8_t>& file) const;
 
  private:
-  std::array<std::uint8_t, RecordSize> bytes_{};
+  std::array<std::uint8_t, RecordSize> own_{};
+  std::uint8_t* bytes_ = own_.data();
   std::size_t position_ = 0;
 };
 
