@@ -24,39 +24,6 @@ RecordReader::RecordReader(std::span<const std::uint8_t> file, std::size_t recor
   std::memcpy(padded_.data(), file.data() + start, file.size() - start);
 }
 
-bool RecordReader::Take(std::size_t count) {
-  if (damaged_ || count > RecordSize - position_) {
-    damaged_ = true;
-    return false;
-  }
-  return true;
-}
-
-std::optional<std::int16_t> RecordReader::Int16() {
-  if (!Take(2)) return std::nullopt;
-  const auto value = static_cast<std::uint16_t>(bytes_[position_] | bytes_[position_ + 1] << 8);
-  position_ += 2;
-  return static_cast<std::int16_t>(value);
-}
-
-std::optional<std::int32_t> RecordReader::Int32() {
-  if (!Take(4)) return std::nullopt;
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | bytes_[position_ + static_cast<std::size_t>(i)];
-  position_ += 4;
-  return static_cast<std::int32_t>(value);
-}
-
-std::optional<std::string_view> RecordReader::Text() {
-  const auto length = Int16();
-  if (!length) return std::nullopt;
-  const std::size_t count = static_cast<std::uint16_t>(*length);
-  if (!Take(count)) return std::nullopt;
-  std::string_view text(reinterpret_cast<const char*>(bytes_) + position_, count);
-  position_ += count;
-  return text;
-}
-
 void RecordWriter::Int16(std::int16_t value) {
   assert(position_ + 2 <= RecordSize);
   const auto bits = static_cast<std::uint16_t>(value);

@@ -41,6 +41,40 @@ class RecordReader {
   bool damaged_ = false;
 };
 
+// Inline: loading reads every field of every task through these.
+inline bool RecordReader::Take(std::size_t count) {
+  if (damaged_ || count > RecordSize - position_) {
+    damaged_ = true;
+    return false;
+  }
+  return true;
+}
+
+inline std::optional<std::int16_t> RecordReader::Int16() {
+  if (!Take(2)) return std::nullopt;
+  const auto value = static_cast<std::uint16_t>(bytes_[position_] | bytes_[position_ + 1] << 8);
+  position_ += 2;
+  return static_cast<std::int16_t>(value);
+}
+
+inline std::optional<std::int32_t> RecordReader::Int32() {
+  if (!Take(4)) return std::nullopt;
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | bytes_[position_ + static_cast<std::size_t>(i)];
+  position_ += 4;
+  return static_cast<std::int32_t>(value);
+}
+
+inline std::optional<std::string_view> RecordReader::Text() {
+  const auto length = Int16();
+  if (!length) return std::nullopt;
+  const std::size_t count = static_cast<std::uint16_t>(*length);
+  if (!Take(count)) return std::nullopt;
+  std::string_view text(reinterpret_cast<const char*>(bytes_) + position_, count);
+  position_ += count;
+  return text;
+}
+
 // Builds one record and appends it, zero-padded, to a file image.
 class RecordWriter {
  public:

@@ -11,13 +11,13 @@ namespace {
 
 constexpr std::size_t kFirstTaskRecord = 2;
 
-// Fills the fields in place: a long list is read straight into the table's rows.
+// Fills the fields, which are empty, in place: a long list is read straight into the table's rows.
 void ReadTask(std::span<const std::uint8_t> file, std::size_t recordIndex, GbkCodec& codec, TaskRecord& task) {
   RecordReader reader(file, recordIndex);
   for (std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
     const auto text = reader.Text();
     if (!text) break;
-    field->assign(codec.Utf8View(*text));
+    field->append(codec.Utf8View(*text));  // to an empty field: no overlap to allow for
   }
 }
 
