@@ -67,19 +67,24 @@ bool FlushFolder(const std::filesystem::path& folder) {
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file) {
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
+  // Read straight into the result, one byte more than the file's length so that the read
+  // which finds the end needs no more room; a file that grows meanwhile is read to its end.
   struct stat status {};
-  std::vector<std::uint8_t> bytes;
-  if (::fstat(fd.get(), &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-  std::uint8_t buffer[65536];
+  const std::size_t expected =
+      ::fstat(fd.get(), &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+  std::vector<std::uint8_t> bytes(expected + 1);
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t result = ::read(fd.get(), buffer, sizeof buffer);
+    if (filled == bytes.size()) bytes.resize(std::max<std::size_t>(bytes.size() * 2, 65536));
+    const ssize_t result = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (result < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
     if (result == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + result);
+    filled += static_cast<std::size_t>(result);
   }
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -42,16 +42,22 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
   FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
+  // Read straight into the result, one byte more than the file's length so that the read
+  // which finds the end needs no more room; a file that grows meanwhile is read to its end.
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(handle.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  std::uint8_t buffer[65536];
+  const std::size_t expected =
+      GetFileSizeEx(handle.get(), &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart) : 0;
+  std::vector<std::uint8_t> bytes(expected + 1);
+  std::size_t filled = 0;
   for (;;) {
+    if (filled == bytes.size()) bytes.resize(std::max<std::size_t>(bytes.size() * 2, 65536));
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
     DWORD read = 0;
-    if (!ReadFile(handle.get(), buffer, sizeof buffer, &read, nullptr)) return std::nullopt;
+    if (!ReadFile(handle.get(), bytes.data() + filled, wanted, &read, nullptr)) return std::nullopt;
     if (read == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + read);
+    filled += read;
   }
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -47,7 +47,24 @@ std::size_t RecentSlotOf(std::string_view text) {
 }  // namespace
 
 template <typename Convert>
-std::string_view GbkCodec::Cached(std::string_view text, Cache& cache, Recent& recent, Convert convert) {
+std::string_view GbkCodec::SlowView(std::string_view text, Cache& cache, Recent& recent, ShortSlots& shortSlots,
+                                    Convert convert) {
+  if (text.size() > kShortText) {
+    if (IsAscii(text)) return text;
+    return Cached(text, cache, recent, convert);
+  }
+  const ShortKey key = ShortKeyOf(text);
+  const std::string& converted = Cached(text, cache, recent, convert);
+  // Only a cached conversion lives on; one the full cache did not take is not remembered.
+  if (&converted == &uncached_) return converted;
+  ShortSlot& slot = shortSlots[ShortSlotOf(key)];
+  slot.key = key;
+  slot.converted = &converted;
+  return converted;
+}
+
+template <typename Convert>
+const std::string& GbkCodec::Cached(std::string_view text, Cache& cache, Recent& recent, Convert convert) {
   RecentSlot& slot = recent[RecentSlotOf(text)];
   if (slot.converted != nullptr && slot.key.size() == text.size() &&
       std::memcmp(slot.key.data(), text.data(), text.size()) == 0) {
@@ -67,14 +84,12 @@ std::string_view GbkCodec::Cached(std::string_view text, Cache& cache, Recent& r
   return found->second;
 }
 
-std::string_view GbkCodec::Utf8View(std::string_view gbk) {
-  if (IsAscii(gbk)) return gbk;
-  return Cached(gbk, toUtf8Cache_, recentUtf8_, [this](std::string_view text) { return ConvertToUtf8(text); });
+std::string_view GbkCodec::Utf8ViewSlow(std::string_view gbk) {
+  return SlowView(gbk, toUtf8Cache_, recentUtf8_, shortUtf8_, [this](std::string_view text) { return ConvertToUtf8(text); });
 }
 
-std::string_view GbkCodec::GbkView(std::string_view utf8) {
-  if (IsAscii(utf8)) return utf8;
-  return Cached(utf8, toGbkCache_, recentGbk_, [this](std::string_view text) { return ConvertToGbk(text); });
+std::string_view GbkCodec::GbkViewSlow(std::string_view utf8) {
+  return SlowView(utf8, toGbkCache_, recentGbk_, shortGbk_, [this](std::string_view text) { return ConvertToGbk(text); });
 }
 
 std::string GbkCodec::ToUtf8(std::string_view gbk) { return std::string(Utf8View(gbk)); }
@@ -91,8 +106,7 @@ std::string Utf8ToGbk(std::string_view utf8) {
   return codec.ToGbk(utf8);
 }
 
-std::size_t GbkPrefixLength(std::string_view gbk, std::size_t maxBytes) {
-  if (gbk.size() <= maxBytes) return gbk.size();  // no character can be split
+std::size_t GbkPrefixLengthCut(std::string_view gbk, std::size_t maxBytes) {
   std::size_t length = 0;
   while (length < gbk.size()) {
     const auto lead = static_cast<unsigned char>(gbk[length]);

@@ -13,43 +13,15 @@ std::size_t RecordsPresent(std::span<const std::uint8_t> file) {
 }
 
 RecordReader::RecordReader(std::span<const std::uint8_t> file, std::size_t recordIndex) {
-  if (recordIndex >= RecordsPresent(file)) return;
   const std::size_t start = recordIndex * RecordSize;
-  const std::size_t available = std::min(RecordSize, file.size() - start);
-  std::memcpy(bytes_.data(), file.data() + start, available);
-}
-
-bool RecordReader::Take(std::size_t count) {
-  if (damaged_ || count > RecordSize - position_) {
-    damaged_ = true;
-    return false;
+  if (recordIndex < file.size() / RecordSize) {
+    bytes_ = file.data() + start;
+    return;
   }
-  return true;
-}
-
-std::optional<std::int16_t> RecordReader::Int16() {
-  if (!Take(2)) return std::nullopt;
-  const auto value = static_cast<std::uint16_t>(bytes_[position_] | bytes_[position_ + 1] << 8);
-  position_ += 2;
-  return static_cast<std::int16_t>(value);
-}
-
-std::optional<std::int32_t> RecordReader::Int32() {
-  if (!Take(4)) return std::nullopt;
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | bytes_[position_ + static_cast<std::size_t>(i)];
-  position_ += 4;
-  return static_cast<std::int32_t>(value);
-}
-
-std::optional<std::string_view> RecordReader::Text() {
-  const auto length = Int16();
-  if (!length) return std::nullopt;
-  const std::size_t count = static_cast<std::uint16_t>(*length);
-  if (!Take(count)) return std::nullopt;
-  std::string_view text(reinterpret_cast<const char*>(bytes_.data()) + position_, count);
-  position_ += count;
-  return text;
+  padded_.fill(0);
+  bytes_ = padded_.data();
+  if (recordIndex >= RecordsPresent(file)) return;
+  std::memcpy(padded_.data(), file.data() + start, file.size() - start);
 }
 
 void RecordWriter::Int16(std::int16_t value) {
@@ -71,12 +43,12 @@ void RecordWriter::Text(std::string_view gbk) {
   if (RecordSize - position_ < 2) return;
   const std::size_t length = GbkPrefixLength(gbk, RecordSize - position_ - 2);
   Int16(static_cast<std::int16_t>(length));
-  std::memcpy(bytes_.data() + position_, gbk.data(), length);
+  std::memcpy(bytes_ + position_, gbk.data(), length);
   position_ += length;
 }
 
 void RecordWriter::AppendTo(std::vector<std::uint8_t>& file) const {
-  file.insert(file.end(), bytes_.begin(), bytes_.end());
+  file.insert(file.end(), bytes_, bytes_ + RecordSize);
 }
 
 }  // namespace kestrune

@@ -23,6 +23,8 @@ std::size_t RecordsPresent(std::span<const std::uint8_t> file);
 class RecordReader {
  public:
   RecordReader(std::span<const std::uint8_t> file, std::size_t recordIndex);
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
 
   std::optional<std::int16_t> Int16();
   std::optional<std::int32_t> Int32();
@@ -32,14 +34,56 @@ class RecordReader {
  private:
   bool Take(std::size_t count);
 
-  std::array<std::uint8_t, RecordSize> bytes_{};
+  // A whole record is read where it lies in the file; only one cut short is copied and padded.
+  const std::uint8_t* bytes_;
+  std::array<std::uint8_t, RecordSize> padded_;
   std::size_t position_ = 0;
   bool damaged_ = false;
 };
 
+// Inline: loading reads every field of every task through these.
+inline bool RecordReader::Take(std::size_t count) {
+  if (damaged_ || count > RecordSize - position_) {
+    damaged_ = true;
+    return false;
+  }
+  return true;
+}
+
+inline std::optional<std::int16_t> RecordReader::Int16() {
+  if (!Take(2)) return std::nullopt;
+  const auto value = static_cast<std::uint16_t>(bytes_[position_] | bytes_[position_ + 1] << 8);
+  position_ += 2;
+  return static_cast<std::int16_t>(value);
+}
+
+inline std::optional<std::int32_t> RecordReader::Int32() {
+  if (!Take(4)) return std::nullopt;
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | bytes_[position_ + static_cast<std::size_t>(i)];
+  position_ += 4;
+  return static_cast<std::int32_t>(value);
+}
+
+inline std::optional<std::string_view> RecordReader::Text() {
+  const auto length = Int16();
+  if (!length) return std::nullopt;
+  const std::size_t count = static_cast<std::uint16_t>(*length);
+  if (!Take(count)) return std::nullopt;
+  std::string_view text(reinterpret_cast<const char*>(bytes_) + position_, count);
+  position_ += count;
+  return text;
+}
+
 // Builds one record and appends it, zero-padded, to a file image.
 class RecordWriter {
  public:
+  RecordWriter() = default;
+  // Writes straight into the next RecordSize bytes of a file image, which must be zero.
+  explicit RecordWriter(std::uint8_t* record) : bytes_(record) {}
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
   void Int16(std::int16_t value);
   void Int32(std::int32_t value);
   // A text longer than the room left in the record is shortened to fit, on a character
@@ -49,7 +93,8 @@ class RecordWriter {
   void AppendTo(std::vector<std::uint8_t>& file) const;
 
  private:
-  std::array<std::uint8_t, RecordSize> bytes_{};
+  std::array<std::uint8_t, RecordSize> own_{};
+  std::uint8_t* bytes_ = own_.data();
   std::size_t position_ = 0;
 };
 

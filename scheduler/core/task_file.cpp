@@ -11,13 +11,13 @@ namespace {
 
 constexpr std::size_t kFirstTaskRecord = 2;
 
-// Fills the fields in place: a long list is read straight into the table's rows.
+// Fills the fields, which are empty, in place: a long list is read straight into the table's rows.
 void ReadTask(std::span<const std::uint8_t> file, std::size_t recordIndex, GbkCodec& codec, TaskRecord& task) {
   RecordReader reader(file, recordIndex);
   for (std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
     const auto text = reader.Text();
     if (!text) break;
-    field->assign(codec.Utf8View(*text));
+    field->append(codec.Utf8View(*text));  // to an empty field: no overlap to allow for
   }
 }
 
@@ -62,23 +62,21 @@ TaskFileContents ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& cod
 
 namespace {
 
+// The whole image is made zero at once and each record written in its place: no record is
+// built on the side and copied in.
 template <typename TaskAt>
 std::vector<std::uint8_t> Serialize(std::int16_t forceFlag, std::size_t count, TaskAt taskAt, GbkCodec& codec) {
-  std::vector<std::uint8_t> file;
-  file.reserve((count + kFirstTaskRecord) * RecordSize);
-  RecordWriter flag;
-  flag.Int16(forceFlag);
-  flag.AppendTo(file);
-  RecordWriter countRecord;
-  countRecord.Int32(static_cast<std::int32_t>(count));
-  countRecord.AppendTo(file);
-  for (std::size_t k = 0; k < count; ++k) {
+  std::vector<std::uint8_t> file((count + kFirstTaskRecord) * RecordSize);
+  std::uint8_t* record = file.data();
+  RecordWriter(record).Int16(forceFlag);
+  RecordWriter(record + RecordSize).Int32(static_cast<std::int32_t>(count));
+  record += kFirstTaskRecord * RecordSize;
+  for (std::size_t k = 0; k < count; ++k, record += RecordSize) {
     const TaskRecord& task = taskAt(k);
-    RecordWriter record;
+    RecordWriter writer(record);
     for (const std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
-      record.Text(codec.GbkView(*field));
+      writer.Text(codec.GbkView(*field));
     }
-    record.AppendTo(file);
   }
   return file;
 }
@@ -96,14 +94,9 @@ void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int1
   if (!bytes) return;
   GbkCodec codec;
   const std::span<const std::uint8_t> file = *bytes;
-  TaskRecord task;
   const auto flag = ParseTasks(
       file, [&table](std::size_t count) { table.Reserve(count); },
-      [&](std::size_t record) {
-        for (std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) field->clear();
-        ReadTask(file, record, codec, task);
-        table.AppendTask(std::move(task));
-      });
+      [&](std::size_t record) { table.AppendTaskFilled([&](TaskRecord& task) { ReadTask(file, record, codec, task); }); });
   if (flag) forceFlag = *flag;
 }
 

@@ -44,6 +44,10 @@ const TaskTimes& TaskTable::Times(int row) const {
 
 int TaskTable::AppendTask(TaskRecord task) {
   tasks_.emplace_back().task = std::move(task);
+  return Appended();
+}
+
+int TaskTable::Appended() {
   const int row = RowCount() - 1;
   if (view_ != nullptr) view_->RowAppended(row);
   return row;

@@ -51,6 +51,13 @@ class TaskTable {
 
   // Appends a row with the five stored cells and an empty status; returns its index.
   int AppendTask(TaskRecord task);
+  // The same, the five cells written in place by fill(TaskRecord&), which gets them empty: a
+  // long list is read straight into its rows.
+  template <typename Fill>
+  int AppendTaskFilled(Fill fill) {
+    fill(tasks_.emplace_back().task);
+    return Appended();
+  }
   // Makes room for this many more task rows.
   void Reserve(std::size_t moreTasks) { tasks_.reserve(tasks_.size() + moreTasks); }
   // Removes task row k; the rows below move up. Header and out-of-range rows are ignored.
@@ -64,6 +71,9 @@ class TaskTable {
     std::string status;
     mutable std::optional<TaskTimes> times;  // of `task`; empty until asked for
   };
+  // Tells the view of the last row; returns its index.
+  int Appended();
+
   std::vector<Row> tasks_;
   TaskTableView* view_ = nullptr;
 };

@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <vector>
 
+#include "scheduler/core/file_store.h"
 #include "scheduler/core/gbk_text.h"
 #include "scheduler/core/task_file.h"
 #include "scheduler/core/tick.h"
+#include "scheduler/tests/replace_step_hook.h"
 #include "scheduler/tests/temp_folder.h"
 
 namespace kestrune {
@@ -48,6 +52,69 @@ void BM_SaveTasks(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SaveTasks(file, table, 1));
 }
 BENCHMARK(BM_SaveTasks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The part of SaveTasks that is the program's own work: the file image, without the system calls.
+void BM_SerializeTaskFile(benchmark::State& state) {
+  const TaskTable table = FullTable();
+  std::vector<TaskRecord> tasks;
+  for (int row = 1; row <= table.TaskCount(); ++row) tasks.push_back(table.Task(row));
+  for (auto _ : state) {
+    GbkCodec codec;
+    benchmark::DoNotOptimize(SerializeTaskFile(1, tasks, codec).data());
+  }
+}
+BENCHMARK(BM_SerializeTaskFile)->Unit(benchmark::kMillisecond);
+
+// Where a save's wall time goes: the hook that runs before each system call of the
+// replacement stamps the clock, so each step's time is the time up to the next step (the last
+// one's up to SaveTasks' return) and the time before the first step is the file image's.
+// Counters are milliseconds per save.
+struct StepClock {
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::size_t kSteps = static_cast<std::size_t>(ReplaceStep::FlushFolder) + 1;
+  std::array<double, kSteps> seconds{};
+  double serialise = 0;
+  Clock::time_point at;
+  std::size_t current = kSteps;  // none yet in this save
+
+  void Begin() {
+    at = Clock::now();
+    current = kSteps;
+  }
+  void Stamp(std::size_t next) {
+    const Clock::time_point now = Clock::now();
+    const double spent = std::chrono::duration<double>(now - at).count();
+    (current == kSteps ? serialise : seconds[current]) += spent;
+    at = now;
+    current = next;
+  }
+};
+StepClock stepClock;
+
+StepFault StampStep(ReplaceStep step) {
+  stepClock.Stamp(static_cast<std::size_t>(step));
+  return StepFault::None;
+}
+
+void BM_SaveTasksSteps(benchmark::State& state) {
+  testing::TempFolder folder;
+  const auto file = TaskFilePath(folder.path());
+  const TaskTable table = FullTable();
+  SaveTasks(file, table, 1);  // the file exists, as it does for every save after the first
+  stepClock = StepClock{};
+  const testing::ScopedReplaceStepHook hook(StampStep);
+  for (auto _ : state) {
+    stepClock.Begin();
+    benchmark::DoNotOptimize(SaveTasks(file, table, 1));
+    stepClock.Stamp(StepClock::kSteps);
+  }
+  const auto perSave = [&state](double seconds) { return seconds * 1000.0 / static_cast<double>(state.iterations()); };
+  static constexpr std::array<const char*, StepClock::kSteps> kNames = {"create_ms", "write_ms",  "flush_ms",
+                                                                         "close_ms",  "rename_ms", "flush_folder_ms"};
+  state.counters["image_ms"] = perSave(stepClock.serialise);
+  for (std::size_t k = 0; k < StepClock::kSteps; ++k) state.counters[kNames[k]] = perSave(stepClock.seconds[k]);
+}
+BENCHMARK(BM_SaveTasksSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor SaveTasks' wall time is held against: the same bytes written and flushed by a plain
 // write and fsync to one file, without a replacement's temporary file and rename.

@@ -153,6 +153,7 @@ void FrmMain::ShowAtStart() {
   CenterOn(nullptr);
   ShowWindow(hwnd(), SW_SHOW);
   UpdateWindow(hwnd());
+  waitTimes_.WindowShown(table_.TaskCount());
   OnSize(SIZE_RESTORED);
   UpdateClock();
   SetTimer(hwnd(), kClockTimer, 500, nullptr);
@@ -384,8 +385,10 @@ void FrmMain::UpdateClock() {
 void FrmMain::OnTimer(UINT_PTR timer) {
   switch (timer) {
     case kTickTimer: {
+      const std::int64_t started = WaitTimes::Now();
       const TickEnd end = RunTick(table_, LocalNow(), ForceFlag(), *this);
       list_.FlushChanges();
+      waitTimes_.TickDone(started, table_.TaskCount());
       if (end == TickEnd::EndProgram) EndIf(ActionEnd::EndProgram);
       break;
     }

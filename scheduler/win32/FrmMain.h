@@ -22,6 +22,7 @@
 #include "scheduler/win32/task_list_view.h"
 #include "scheduler/win32/time_field_group.h"
 #include "scheduler/win32/tray_icon.h"
+#include "scheduler/win32/wait_times.h"
 
 namespace kestrune::win32 {
 
@@ -131,6 +132,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   HWND label2_ = nullptr;   // remaining time of the countdown
   HWND label3_ = nullptr;   // clock
   bool tickRunning_ = false;
+  WaitTimes waitTimes_;
 
   // Image1 .. Image11
   std::array<PictureButton, 11> buttons_;

@@ -14,6 +14,7 @@
 #include "scheduler/win32/Frmset.h"
 #include "scheduler/win32/platform_seams.h"
 #include "scheduler/win32/resource_ids.h"
+#include "scheduler/win32/wait_times.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ HWND CreateHiddenOwner(HICON icon) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  WaitTimes::MarkEntry();
   const ProgramLocation program = Location();
   const bool dryRun = HasDryRunSwitch();
   const std::unique_ptr<PowerApi> power = MakePowerApi(program, dryRun);

@@ -85,14 +85,14 @@ def dry_run_lines(dist):
 class Kestrune:
     """kestrune.exe started on a private copy of the distribution folder."""
 
-    def __init__(self, session, paths, tasks=None, force=0, args=(DRY_RUN,), dist=None):
+    def __init__(self, session, paths, tasks=None, force=0, args=(DRY_RUN,), dist=None, env=None):
         self.session = session
         self.driver = session.driver()
         self.dist = dist or session.private_copy(paths.require(paths.dist))
         if tasks is not None:
             with open(self.task_path, "wb") as f:
                 f.write(task_file(tasks, force))
-        self.program = session.start(os.path.join(self.dist, EXE), *args)
+        self.program = session.start(os.path.join(self.dist, EXE), *args, env=env)
         self.hwnd = self.driver.find(CAPTION, timeout=60)["hwnd"]
         # The window exists, hidden, before its controls and rows; it shows when all is loaded.
         wait_until(lambda: self.driver.describe(self.hwnd)["visible"], 60, "the main window to show")

@@ -2,8 +2,11 @@
 """kestrune with the largest list it loads, 32767 tasks: every row is in the table, the tick
 fills their status column, and the window answers while the tick runs. Prints how long the
 window took to come up (against an empty list) and how long the window takes to answer while
-ticking; the figures are for reading, not limits."""
+ticking, and the program's own measurements (its debugger output, which Wine prints with the
+debugstr channel): entry to the window shown with its list, and each of its first ticks. The
+figures are for reading, not limits; the test only checks that the program measured them."""
 import os
+import re
 import statistics
 import sys
 import time
@@ -14,6 +17,12 @@ from kestrune_app import IDYES, Kestrune, time_ahead  # noqa: E402
 
 TASK_COUNT = 32767
 WM_NULL = 0
+REPORTED_TICKS = 10  # WaitTimes::ReportedTicks
+# The program's OutputDebugString lines, as Wine's debugstr channel prints them.
+DEBUG_OUTPUT = {"WINEDEBUG": "-all,warn+debugstr"}
+SHOWN = re.compile(r"kestrune timing: window shown ([0-9.]+) ms after entry \(([0-9]+) ms of processor time\), "
+                   r"([0-9]+) tasks listed")
+TICK = re.compile(r"kestrune timing: tick ([0-9]+) took ([0-9.]+) ms over ([0-9]+) tasks, done ([0-9.]+) ms after entry")
 
 
 def tasks():
@@ -26,9 +35,9 @@ def tasks():
     return [kinds[i % 3] for i in range(TASK_COUNT)]
 
 
-def start(session, paths, tasks, dist=None):
+def start(session, paths, tasks, dist=None, env=None):
     started = time.monotonic()
-    app = Kestrune(session, paths, tasks=tasks, dist=dist)
+    app = Kestrune(session, paths, tasks=tasks, dist=dist, env=env)
     wait_until(lambda: app.driver.describe(app.hwnd)["visible"], 60, "the window to show")
     return app, time.monotonic() - started
 
@@ -41,7 +50,9 @@ def test(session, paths):
     app.program.wait(timeout=30)
 
     all_tasks = tasks()
-    app, full_seconds = start(session, paths, all_tasks, dist=app.dist)
+    debug_log = session.log_path("kestrune.exe.log")
+    log_start = os.path.getsize(debug_log) if os.path.exists(debug_log) else 0
+    app, full_seconds = start(session, paths, all_tasks, dist=app.dist, env=DEBUG_OUTPUT)
     program, hwnd = app.program, app.hwnd
     table = driver.child(hwnd, control_id=100)["hwnd"]
     rows = driver.list_items(table, 3)
@@ -62,6 +73,26 @@ def test(session, paths):
         time.sleep(0.05)
     session.screenshot("many-tasks", crop=driver.rect(hwnd)["window"])
     expect(program.running(), "the program ended")
+
+    def measured():
+        with open(debug_log, "rb") as f:
+            f.seek(log_start)
+            text = f.read().decode("utf-8", "replace")
+        ticks = [m.groups() for m in TICK.finditer(text)]
+        return (SHOWN.findall(text), ticks) if len(ticks) >= REPORTED_TICKS else None
+    shown, ticks = wait_until(measured, 60, f"the program's figures of its first {REPORTED_TICKS} ticks")
+    expect(len(shown) == 1 and int(shown[0][2]) == TASK_COUNT, f"window shown lines {shown}")
+    expect([int(t[0]) for t in ticks] == list(range(1, REPORTED_TICKS + 1)), f"tick lines {ticks}")
+    expect(all(int(t[2]) == TASK_COUNT for t in ticks), f"tick lines {ticks}")
+    shown_ms = float(shown[0][0])
+    tick_ms = [float(t[1]) for t in ticks]
+    first_done_ms = float(ticks[0][3])
+    expect(0 < shown_ms < first_done_ms, f"window shown at {shown_ms} ms, first tick done at {first_done_ms} ms")
+    print(f"inside the program: window shown with {TASK_COUNT} tasks {shown_ms:.1f} ms after entry "
+          f"({shown[0][1]} ms of the thread's processor time); "
+          f"first tick done {first_done_ms:.1f} ms after entry (the clock timer switches the tick timer on, "
+          f"each 500 ms); ticks on the user-interface thread: first {tick_ms[0]:.2f} ms, "
+          f"median {statistics.median(tick_ms):.2f} ms, max {max(tick_ms):.2f} ms")
     print(f"window up: {empty_seconds:.2f} s with no task, {full_seconds:.2f} s with {TASK_COUNT} tasks; "
           f"status column filled {tick_seconds:.2f} s after the rows were read; "
           f"answer while ticking: median {statistics.median(answers):.1f} ms, max {max(answers):.1f} ms "
