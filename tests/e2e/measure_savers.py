@@ -74,7 +74,7 @@ class Groups:
 
     def __init__(self, session, saver_pid):
         prefix_pids = [p for p in pids_with_environment("WINEPREFIX", session.prefix) if p != saver_pid]
-        server = [p for p in prefix_pids if command_name(p) == "wineserver"]
+        server = [p for p in prefix_pids if command_name(p).startswith("wineserver")]
         self.pids = {
             "saver": [saver_pid],
             "wineserver": server,
