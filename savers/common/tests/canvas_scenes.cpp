@@ -7,7 +7,7 @@ namespace {
 
 constexpr int Centre = SceneSize / 2;
 constexpr int Reach = 10;  // one-pixel lines end anywhere within this distance of the centre
-constexpr int SequenceCount = 3;
+constexpr int SequenceCount = 4;
 constexpr Colour Other{200, 40, 160};
 
 enum class Kind { ThinLine, WideLine, Rectangle, Sequence };
@@ -88,6 +88,20 @@ void DrawSequence(int sequence, Canvas& canvas) {
             canvas.line({6, 6}, {7, 7}, Pen{Ink, 3});
             canvas.line({27, 4}, {28, 5}, Pen{Fill, 5});
             canvas.line({25, 6}, {26, 7}, Pen{Ink, 5});
+            break;
+        case 2:
+            // Lines far apart in alternating pens, then lines over them; one colour in two widths.
+            canvas.line({1, 1}, {6, 3}, ink);
+            canvas.line({25, 1}, {30, 4}, other);
+            canvas.line({1, 28}, {5, 30}, ink);
+            canvas.line({26, 27}, {30, 30}, Pen{Other, 3});
+            canvas.line({3, 0}, {3, 31}, other);
+            canvas.line({0, 2}, {31, 2}, Pen{Ink, 2});
+            canvas.line({28, 0}, {28, 31}, ink);
+            canvas.line({27, 29}, {29, 29}, Pen{Other, 1});
+            canvas.line({10, 10}, {20, 20}, Pen{Fill, 4});
+            canvas.line({10, 20}, {20, 10}, Pen{Fill, 1});
+            canvas.line({15, 8}, {15, 22}, Pen{Fill, 2});
             break;
         default:
             canvas.fillRect({4, 4, 28, 12}, Fill);
