@@ -26,7 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import WineSession, wait_until, wine_prefix  # noqa: E402
-from harness.processes import pids_with_environment  # noqa: E402
+from harness.processes import kill_pids, pids_with_environment  # noqa: E402
 from harness.xserver import XServer  # noqa: E402
 
 SAVERS = ("rain", "pyrelle", "corvane")
@@ -95,7 +95,6 @@ def make_template(folder, build):
         with open(os.path.join(workdir, "wine.log"), "ab") as log:
             wine_prefix.create_prefix(folder, 1024, 768, xserver.environment(), workdir, log)
     finally:
-        from harness.processes import kill_pids
         kill_pids(pids_with_environment("WINEPREFIX", folder))
         xserver.stop()
         shutil.rmtree(workdir, ignore_errors=True)
