@@ -150,7 +150,7 @@ def main():
     parser.add_argument("--sizes", default="1024x768,1920x1080", help="screens the CPU share is measured on")
     parser.add_argument("--memory-sizes", default="1920x1080,3840x2160",
                         help="screens the peak memory is read on (a size not measured for CPU gets one short run)")
-    parser.add_argument("--runs", type=int, default=3, help="saver starts per saver and screen")
+    parser.add_argument("--runs", type=int, default=2, help="saver starts per saver and screen")
     parser.add_argument("--intervals", type=int, default=3, help="measured intervals per run")
     parser.add_argument("--seconds", type=float, default=4.0, help="length of one interval")
     parser.add_argument("--warmup", type=float, default=1.0, help="seconds between the first frame and the first interval")
