@@ -9,7 +9,8 @@ run and several runs; the figure is the median. The machine's load average is pr
 run, as a loaded machine can slow a saver's timer down.
 
 Peak memory: the saver process's peak resident set (VmHWM in /proc/<pid>/status) at the end of
-its run: the Windows process with everything Wine maps into it.
+its run: the Windows process with everything Wine maps into it (for the 32-bit build, the CPU
+emulator's process that runs it).
 
     python3 tests/e2e/measure_savers.py --bin-dir build/win64 --artifacts /tmp/measure
 
@@ -68,15 +69,26 @@ def command_name(pid):
         return ""
 
 
+def command_line(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().decode(errors="replace")
+    except OSError:
+        return ""
+
+
 class Groups:
     """The processes whose time is counted, grouped: the saver, the wineserver, the prefix's
-    other Wine processes, the X server."""
+    other Wine processes, the X server. The saver is the process started and any process of
+    the prefix running its file: a 32-bit saver runs in the CPU emulator, a child process."""
 
-    def __init__(self, session, saver_pid):
-        prefix_pids = [p for p in pids_with_environment("WINEPREFIX", session.prefix) if p != saver_pid]
+    def __init__(self, session, started_pid, scr_name):
+        prefix_pids = [p for p in pids_with_environment("WINEPREFIX", session.prefix) if p != started_pid]
+        saver = [started_pid] + [p for p in prefix_pids if scr_name in command_line(p)]
+        prefix_pids = [p for p in prefix_pids if p not in saver]
         server = [p for p in prefix_pids if command_name(p).startswith("wineserver")]
         self.pids = {
-            "saver": [saver_pid],
+            "saver": saver,
             "wineserver": server,
             "other_wine": [p for p in prefix_pids if p not in server],
             "xvfb": [session.xserver.process.pid],
@@ -113,7 +125,7 @@ def measure_run(options, paths_scr, saver, size, run, template):
                    f"{saver}'s first frame", interval=0.2)
         started = time.monotonic()
         session.screenshot("first-frame")
-        groups = Groups(session, program.pid)
+        groups = Groups(session, program.pid, os.path.basename(scr))
         result["pids"] = groups.pids
         time.sleep(options.warmup)
         result["load_before"] = os.getloadavg()[0]
@@ -127,7 +139,8 @@ def measure_run(options, paths_scr, saver, size, run, template):
             result["intervals"].append({g: (cpu1[g] - cpu0[g]) / wall for g in cpu0})
         result["load_after"] = os.getloadavg()[0]
         result["seconds_running"] = time.monotonic() - started
-        result["peak_rss_mib"] = peak_resident_mib(program.pid)
+        peaks = [peak_resident_mib(p) for p in groups.pids["saver"]]
+        result["peak_rss_mib"] = max((p for p in peaks if p is not None), default=None)
         session.screenshot("last")
     return result
 
