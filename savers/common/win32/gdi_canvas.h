@@ -4,7 +4,11 @@
 #include "savers/common/canvas.h"
 #include "savers/common/win32/gdi_handles.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace savers {
 
@@ -28,7 +32,11 @@ public:
 
     ~GdiCanvas() override;
 
-    HDC dc() const { return dc_; }
+    // The device context with every drawing call made so far carried out on it.
+    HDC dc() const {
+        flushLines();
+        return dc_;
+    }
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -43,10 +51,41 @@ private:
     struct OwnedBitmap;
     GdiCanvas(std::unique_ptr<OwnedBitmap> owned, int width, int height);
 
+    // Pens and brushes are made once per colour and width and stay selected until another is
+    // needed: a frame of the winter scene draws thousands of lines in a few hundred colours.
+    HPEN penFor(const Pen& pen);
+    HBRUSH brushFor(Colour colour);
+    void select(HGDIOBJ object, HGDIOBJ& selected, HGDIOBJ& original) const;
+    void releaseObjects();
+
+    // Consecutive lines in one pen go to GDI as one PolyPolyline of two-point lines, which
+    // paints what each MoveToEx and LineTo would: any other drawing, a copy and dc() send them
+    // first, so the order of what is painted stays the same.
+    void flushLines() const;
+
     std::unique_ptr<OwnedBitmap> owned_;
     HDC dc_;
     int width_;
     int height_;
+
+    // Every pen made, and a direct-mapped table in front of it: the star of the last frame in
+    // a colour is most likely drawn again in the next one.
+    struct RecentPen {
+        std::uint32_t key = 0;
+        HPEN pen = nullptr;
+    };
+    std::array<RecentPen, 1024> recentPens_{};
+    std::unordered_map<std::uint32_t, HPEN> pens_;
+    std::unordered_map<std::uint32_t, HBRUSH> brushes_;
+    mutable HGDIOBJ selectedPen_ = nullptr;
+    mutable HGDIOBJ originalPen_ = nullptr;
+    mutable HGDIOBJ selectedBrush_ = nullptr;
+    mutable HGDIOBJ originalBrush_ = nullptr;
+
+    Point current_;
+    HPEN batchPen_ = nullptr;
+    mutable std::vector<POINT> batchPoints_;
+    mutable std::vector<DWORD> batchCounts_;
 };
 
 }  // namespace savers

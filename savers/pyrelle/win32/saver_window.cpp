@@ -57,9 +57,26 @@ void RunFrameOn(HWND window) {
     pyrelle::RunFrame(g_scene, &canvas);
 }
 
+// Milliseconds from `now` until FrameDue holds again for a frame at `last`: the frame thread
+// sleeps that long at once rather than waking every millisecond to ask, so frames keep their
+// times and the idle thread costs nothing. A stop request waits at most one frame interval.
+DWORD MillisecondsUntilDue(DWORD now, DWORD last) {
+    DWORD wait = 1;
+    while (wait < 1000 && !pyrelle::FrameDue(now + wait, last)) ++wait;
+    return wait;
+}
+
 DWORD WINAPI FrameThread(LPVOID parameter) {
     const HWND window = static_cast<HWND>(parameter);
-    pyrelle::RunFrameLoop(g_stopRequested, GetTickCount, [] { SleepEx(1, TRUE); }, [window] { RunFrameOn(window); });
+    DWORD now = 0;
+    DWORD last = 0;
+    pyrelle::RunFrameLoop(
+        g_stopRequested, [&now] { return now = GetTickCount(); },
+        [&now, &last] { SleepEx(MillisecondsUntilDue(now, last), TRUE); },
+        [&now, &last, window] {
+            last = now;
+            RunFrameOn(window);
+        });
     g_threadDone.store(true);
     return 0;
 }
