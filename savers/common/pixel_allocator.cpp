@@ -42,7 +42,7 @@ void FreePixelMemory(void* memory, std::size_t bytes) noexcept {
         return;
     }
 #endif
-    ::operator delete(memory, bytes);
+    ::operator delete(memory);
 }
 
 }  // namespace savers::detail
