@@ -42,6 +42,7 @@ void FreePixelMemory(void* memory, std::size_t bytes) noexcept {
         return;
     }
 #endif
+    static_cast<void>(bytes);  // only the large-page test above needs it
     ::operator delete(memory);
 }
 
