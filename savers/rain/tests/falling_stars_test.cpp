@@ -1,5 +1,6 @@
 #include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
+#include "savers/common/tests/forwarding_canvas.h"
 #include "savers/rain/core/falling_stars.h"
 
 #include <gtest/gtest.h>
@@ -312,25 +313,7 @@ TEST(UpdateStar, ANewStarTakesItsDrawsInOrder) {
     EXPECT_EQ(runtime::rand(), draws[10]);
 }
 
-// Draws on a memory canvas through the line calls only, as any canvas that is not the memory
-// canvas itself is drawn on.
-class ForwardingCanvas final : public savers::Canvas {
-public:
-    explicit ForwardingCanvas(savers::RasterCanvas& target) : target_(target) {}
-    int width() const override { return target_.width(); }
-    int height() const override { return target_.height(); }
-    void setPixel(int x, int y, savers::Colour colour) override { target_.setPixel(x, y, colour); }
-    void fillRect(const savers::Rect& area, savers::Colour colour) override { target_.fillRect(area, colour); }
-    void rectangle(const savers::Rect& area, const savers::Pen& pen, savers::Colour brush) override {
-        target_.rectangle(area, pen, brush);
-    }
-    void moveTo(savers::Point to) override { target_.moveTo(to); }
-    void lineTo(savers::Point to, const savers::Pen& pen) override { target_.lineTo(to, pen); }
-    void copyFrom(const savers::Canvas& source) override { target_.copyFrom(source); }
-
-private:
-    savers::RasterCanvas& target_;
-};
+using savers::test_support::ForwardingCanvas;
 
 TEST(UpdateStars, TheMemoryCanvasGetsTheSameStarsAsTheLineCalls) {
     // Resting stars of every size and twinkle drawn at every position in and around a small
