@@ -145,12 +145,39 @@ void UpdateStar(Star& star, savers::Canvas& backBuffer, const savers::Rect& area
     UpdateStarOn(star, backBuffer, area, map, snapshot, chances);
 }
 
+namespace {
+
+// How many slots ahead the map cells a falling star will read are asked for: enough for the
+// loads to arrive while the stars in between are drawn.
+constexpr std::size_t PrefetchAhead = 8;
+
+// What a falling star in a slot further on will read: the map cells where it is and where it
+// moves to, scattered over a map of several megabytes. Only hints to the cache; what is read
+// and written stays the same. Always inlined, like SurfaceMap::prefetch, so that they are kept.
+[[gnu::always_inline]] inline void PrefetchCells(const Star& star, const SurfaceMap& map) {
+    if (!star.alive || star.settled) return;
+    map.prefetch(star.x, star.y);
+    map.prefetch(star.x + star.dx, star.y + star.dy);
+}
+
+template <typename CanvasType>
+void UpdateAllStars(std::vector<Star>& stars, CanvasType& backBuffer, const savers::Rect& area, SurfaceMap& map,
+                    savers::Canvas& snapshot, const StarChances& chances) {
+    const std::size_t count = stars.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + PrefetchAhead < count) PrefetchCells(stars[i + PrefetchAhead], map);
+        UpdateStarOn(stars[i], backBuffer, area, map, snapshot, chances);
+    }
+}
+
+}  // namespace
+
 void UpdateStars(std::vector<Star>& stars, savers::Canvas& backBuffer, const savers::Rect& area, SurfaceMap& map,
                  savers::Canvas& snapshot, const StarChances& chances) {
     if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&backBuffer)) {
-        for (Star& star : stars) UpdateStarOn(star, *raster, area, map, snapshot, chances);
+        UpdateAllStars(stars, *raster, area, map, snapshot, chances);
     } else {
-        for (Star& star : stars) UpdateStarOn(star, backBuffer, area, map, snapshot, chances);
+        UpdateAllStars(stars, backBuffer, area, map, snapshot, chances);
     }
 }
 

@@ -33,6 +33,11 @@ public:
     // The cell of pixel (x, y), which must lie on the map.
     std::int32_t at(int x, int y) const { return cells_[index(x, y)]; }
     void set(int x, int y, std::int32_t code) { cells_[index(x, y)] = code; }
+    // Asks the cache for the cell of (x, y) when it lies on the map. Always inlined: the
+    // compiler deems a function whose only effect is a prefetch pure and drops calls to it.
+    [[gnu::always_inline]] void prefetch(int x, int y) const {
+        if (contains(x, y)) __builtin_prefetch(&cells_[index(x, y)]);
+    }
     // Columns left..right-1 and rows top..bottom-1, all on the map.
     void fill(const savers::Rect& block, std::int32_t code);
 
