@@ -64,8 +64,11 @@ public:
     void moveTo(Point to) override { current_ = to; }
     // Inline for the common short line with both ends on the canvas, which the savers draw by
     // the thousand per frame (rain's stars are four each); any other line goes the long way.
-    void lineTo(Point to, const Pen& pen) override {
-        const Point from = current_;
+    void lineTo(Point to, const Pen& pen) override { line(current_, to, pen); }
+    // moveTo(from) and then lineTo(to, pen). A caller drawing many short lines uses this: going
+    // through the stored current point costs a stall per line where its two halves are stored
+    // and at once read back as one.
+    void line(Point from, Point to, const Pen& pen) {
         current_ = to;
         if (pen.width <= 1 && contains(from.x, from.y) && contains(to.x, to.y)) {
             thinLineOnCanvas(from, to, pen.colour);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace rain {
 namespace {
@@ -22,9 +23,12 @@ template <typename CanvasType>
 void DrawStarOn(Star& star, CanvasType& canvas, int cx, int cy) {
     const double s = std::sin(star.phase);
     const int v = 150 + std::abs(static_cast<int>(105 * s));
-    star.colour = star.silver ? savers::Colour{static_cast<std::uint8_t>(v - 40), static_cast<std::uint8_t>(v - 40),
-                                               static_cast<std::uint8_t>(v - 20)}
-                              : savers::Colour{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v - 40), 80};
+    // The pen takes the colour from here rather than reading back what was just stored.
+    const savers::Colour colour =
+        star.silver ? savers::Colour{static_cast<std::uint8_t>(v - 40), static_cast<std::uint8_t>(v - 40),
+                                     static_cast<std::uint8_t>(v - 20)}
+                    : savers::Colour{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v - 40), 80};
+    star.colour = colour;
     star.phase = star.phase + star.phaseStep;
     if (star.phase > star.period) star.phase = static_cast<float>(star.phase - star.period);
 
@@ -33,10 +37,14 @@ void DrawStarOn(Star& star, CanvasType& canvas, int cx, int cy) {
     const int size = star.size;
     const int a = static_cast<int>((size + 1) * s);
     const int b = static_cast<int>((size + 2) * s);
-    const savers::Pen pen{star.colour, 1};
+    const savers::Pen pen{colour, 1};
     const auto line = [&canvas, &pen](savers::Point from, savers::Point to) {
-        canvas.moveTo(from);
-        canvas.lineTo(to, pen);
+        if constexpr (std::is_same_v<CanvasType, savers::RasterCanvas>) {
+            canvas.line(from, to, pen);
+        } else {
+            canvas.moveTo(from);
+            canvas.lineTo(to, pen);
+        }
     };
     line({cx, cy - a}, {cx, cy + b});
     line({cx - size - 1, cy}, {cx + size + 2, cy});

@@ -4,6 +4,7 @@
 // afterwards only what settles writes into it.
 
 #include "savers/common/canvas.h"
+#include "savers/common/pixel_allocator.h"
 #include "savers/common/screen_geometry.h"
 
 #include <cstdint>
@@ -41,7 +42,9 @@ public:
     // Columns left..right-1 and rows top..bottom-1, all on the map.
     void fill(const savers::Rect& block, std::int32_t code);
 
-    const std::vector<std::int32_t>& cells() const { return cells_; }
+    // One cell per pixel, like a canvas's pixels, and read as scattered: kept the same way.
+    using Cells = std::vector<std::int32_t, savers::PixelAllocator<std::int32_t>>;
+    const Cells& cells() const { return cells_; }
 
 private:
     std::size_t index(int x, int y) const {
@@ -50,7 +53,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::int32_t> cells_;
+    Cells cells_;
 };
 
 // The desktop's top-level windows in Z-order: GetTopWindow of the desktop window, GetWindow
