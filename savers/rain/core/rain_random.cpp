@@ -6,11 +6,6 @@
 
 namespace rain {
 
-// 64-bit products: the saver's 32-bit ones only overflow for sizes no screen has.
-int scaledRand(int n) {
-    return static_cast<int>(static_cast<std::int64_t>(runtime::rand()) * n / runtime::RandMax);
-}
-
 int signedRand(int a) {
     return static_cast<int>(static_cast<std::int64_t>(runtime::rand()) * 2 * a / runtime::RandMax) - a;
 }

@@ -3,12 +3,18 @@
 // generator, so native and Windows builds see one sequence.
 // Integer results truncate toward zero, as the saver's C arithmetic does.
 
+#include "savers/common/runtime_random.h"
+
 #include <cstdint>
 
 namespace rain {
 
-// 0..n: rand() * n / 32767 in integers; n only when rand() gives 32767.
-int scaledRand(int n);
+// 0..n: rand() * n / 32767 in integers; n only when rand() gives 32767. Inline: every star and
+// flake draws with it every frame. 64-bit products: the saver's 32-bit ones only overflow for
+// sizes no screen has.
+inline int scaledRand(int n) {
+    return static_cast<int>(static_cast<std::int64_t>(runtime::rand()) * n / runtime::RandMax);
+}
 
 // (rand() * 2a) / 32767 - a: for a = 1, -1 or 0 with equal chance, +1 only on 32767.
 int signedRand(int a);
