@@ -7,10 +7,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EError, run_e2e  # noqa: E402
+from harness import E2EError, run_e2e, wine_prefix  # noqa: E402
 from rain_desktop import open_windows, reg_add  # noqa: E402
 
-FRAMES = 400
+# Fewer for the 32-bit build, whose GDI drawing runs under CPU emulation.
+FRAMES = {"win64": 400, "win32": 120}
 # As in test_rain_scene.py: more twigs and candles than the defaults, so stems, needles,
 # candles and flames come within the frames compared.
 SETTINGS = [("Sterne", 1000), ("Tannen", 10), ("Kerzen", 30), ("Tannentreffer", 10), ("Fenstertreffer", 30),
@@ -42,7 +43,7 @@ def test(session, paths):
     open_windows(session, driver, paths)
     for name, value in SETTINGS:
         reg_add(session, name, value)
-    code = session.run(program, str(FRAMES), session.workdir, timeout=600)
+    code = session.run(program, str(FRAMES.get(wine_prefix.BUILD, 120)), session.workdir, timeout=240)
     for way in ("memory", "gdi"):
         ppm = os.path.join(session.workdir, f"{way}.ppm")
         if os.path.exists(ppm):
