@@ -21,7 +21,7 @@ SYSTEM_DLLS = {
     "shlwapi.dll", "user32.dll", "uxtheme.dll", "version.dll", "windowscodecs.dll", "winmm.dll",
     "msimg32.dll", "imm32.dll", "ws2_32.dll",
 }
-CONSOLE_PROGRAMS = {"windriver.exe", "gdi_canvas_scenes.exe", "save_kill_probe.exe"}
+CONSOLE_PROGRAMS = {"windriver.exe", "gdi_canvas_scenes.exe", "save_kill_probe.exe", "rain_frames.exe"}
 GUI_SUBSYSTEM, CONSOLE_SUBSYSTEM = 2, 3
 
 

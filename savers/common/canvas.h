@@ -81,7 +81,8 @@ public:
     virtual void lineTo(Point to, const Pen& pen) = 0;
 
     // BitBlt with SRCCOPY of the whole source to (0, 0); what does not fit is cut off. Both
-    // canvases must be of the same kind (two memory canvases, or two GDI canvases).
+    // canvases must be of the same kind (two memory canvases, or two GDI canvases), except that
+    // a GDI canvas also shows a memory canvas.
     virtual void copyFrom(const Canvas& source) = 0;
 
     // MoveToEx then LineTo.

@@ -1,5 +1,7 @@
 #include "savers/common/tests/canvas_scenes.h"
 
+#include "savers/common/raster_canvas.h"
+
 #include <vector>
 
 namespace savers::scenes {
@@ -10,7 +12,7 @@ constexpr int Reach = 10;  // one-pixel lines end anywhere within this distance 
 constexpr int SequenceCount = 4;
 constexpr Colour Other{200, 40, 160};
 
-enum class Kind { ThinLine, WideLine, Rectangle, Sequence };
+enum class Kind { ThinLine, WideLine, Rectangle, Sequence, MemoryCopy };
 
 struct Scene {
     Kind kind;
@@ -48,6 +50,13 @@ std::vector<Scene> MakeScenes() {
     // order of the calls must show (`width` picks the sequence).
     for (int sequence = 0; sequence < SequenceCount; ++sequence) {
         scenes.push_back({Kind::Sequence, {Centre, Centre}, {Centre, Centre}, sequence});
+    }
+    // A drawing made on a memory canvas of `to`'s size, then copied over the scene: the same
+    // size, smaller (the rest stays), larger (cut off), one pixel, widths that leave pixels
+    // over from groups of four.
+    for (const Point size : {Point{SceneSize, SceneSize}, Point{20, 13}, Point{45, 40}, Point{1, 1}, Point{7, 32},
+                             Point{SceneSize, 5}}) {
+        scenes.push_back({Kind::MemoryCopy, {0, 0}, size, 3});
     }
     return scenes;
 }
@@ -134,12 +143,24 @@ void DrawScene(int index, Canvas& canvas) {
         case Kind::Sequence:
             DrawSequence(scene.width, canvas);
             break;
+        case Kind::MemoryCopy: {
+            canvas.fillRect({0, 0, SceneSize, SceneSize}, Other);
+            RasterCanvas memory(scene.to.x, scene.to.y);
+            DrawSequence(scene.width, memory);
+            memory.setPixel(0, 0, Ink);
+            memory.setPixel(scene.to.x - 1, scene.to.y - 1, Colour{1, 2, 3});
+            canvas.copyFrom(memory);
+            break;
+        }
     }
 }
 
 std::string DescribeScene(int index) {
     const Scene& scene = Scenes().at(static_cast<std::size_t>(index));
     if (scene.kind == Kind::Sequence) return "sequence " + std::to_string(scene.width);
+    if (scene.kind == Kind::MemoryCopy) {
+        return "memory canvas of " + std::to_string(scene.to.x) + " x " + std::to_string(scene.to.y) + " copied";
+    }
     const char* kind = scene.kind == Kind::Rectangle ? "rectangle" : "line";
     return std::string(kind) + " (" + std::to_string(scene.from.x) + "," + std::to_string(scene.from.y) + ")-(" +
            std::to_string(scene.to.x) + "," + std::to_string(scene.to.y) + ") pen " + std::to_string(scene.width);

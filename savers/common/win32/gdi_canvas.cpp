@@ -1,5 +1,8 @@
 #include "savers/common/win32/gdi_canvas.h"
 
+#include "savers/common/raster_canvas.h"
+#include "savers/common/win32/raster_blit.h"
+
 #include <algorithm>
 
 namespace savers {
@@ -153,6 +156,11 @@ void GdiCanvas::lineTo(Point to, const Pen& pen) {
 }
 
 void GdiCanvas::copyFrom(const Canvas& source) {
+    if (const auto* raster = dynamic_cast<const RasterCanvas*>(&source)) {
+        flushLines();
+        ShowRaster(dc_, *raster, width_, height_);
+        return;
+    }
     const auto* gdiSource = dynamic_cast<const GdiCanvas*>(&source);
     if (!gdiSource || gdiSource == this) return;
     flushLines();

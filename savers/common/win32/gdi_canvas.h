@@ -45,6 +45,7 @@ public:
     void rectangle(const Rect& area, const Pen& pen, Colour brush) override;
     void moveTo(Point to) override;
     void lineTo(Point to, const Pen& pen) override;
+    // From another GDI canvas, or from a memory canvas (a scene drawn in memory, shown).
     void copyFrom(const Canvas& source) override;
 
 private:

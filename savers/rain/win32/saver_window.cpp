@@ -4,6 +4,7 @@
 #include "savers/host/win32/screen_saver.h"
 #include "savers/rain/core/rain_random.h"
 #include "savers/rain/core/rain_scene.h"
+#include "savers/rain/core/raster_frames.h"
 #include "savers/rain/win32/windows_desktop.h"
 #include "savers/rain/win32/windows_registry.h"
 
@@ -41,7 +42,9 @@ void OnFrame(HWND window) {
     const savers::gdi::WindowDC dc(window);
     if (!dc) return;
     savers::GdiCanvas screen(dc.get(), g_scene.rect.width(), g_scene.rect.height());
-    rain::CompatibleBackBuffers backBuffers(dc.get());
+    // The frame is drawn in memory, where the scene's thousands of short lines cost a few
+    // stores each, and copied to the window once.
+    rain::RasterBackBuffers backBuffers;
     rain::RenderFrame(g_scene, screen, backBuffers);
 }
 

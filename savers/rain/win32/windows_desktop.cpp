@@ -1,5 +1,8 @@
 #include "savers/rain/win32/windows_desktop.h"
 
+#include "savers/common/win32/gdi_handles.h"
+#include "savers/common/win32/raster_blit.h"
+
 namespace rain {
 namespace {
 
@@ -17,16 +20,13 @@ savers::ScreenGeometry WindowsDesktop::geometry() {
 
 // Runs while the saver window is being created and not yet shown, so the copy holds the
 // user's desktop with all its windows. The screen's device context spans every monitor in
-// screen coordinates, so the virtual screen starts at its (possibly negative) origin.
+// screen coordinates, so the virtual screen starts at its (possibly negative) origin. The copy
+// is a memory canvas: the scene is drawn in memory and reaches the window in one copy a frame.
 std::unique_ptr<savers::Canvas> WindowsDesktop::capture() {
     const savers::gdi::WindowDC screen(nullptr);
     if (!screen) return nullptr;
     const savers::Rect area = geometry().virtualScreen;
-    auto snapshot = savers::GdiCanvas::createBitmap(screen.get(), area.width(), area.height(),
-                                                    savers::BitmapStart::Undefined);
-    if (!snapshot) return nullptr;
-    BitBlt(snapshot->dc(), 0, 0, area.width(), area.height(), screen.get(), area.left, area.top, SRCCOPY);
-    return snapshot;
+    return savers::ReadRaster(screen.get(), area.left, area.top, area.width(), area.height());
 }
 
 WindowList::Handle WindowsZOrder::top() { return HandleOf(GetTopWindow(GetDesktopWindow())); }
@@ -39,10 +39,6 @@ savers::Rect WindowsZOrder::screenRect(Handle window) {
     RECT rect{};
     GetWindowRect(WindowOf(window), &rect);
     return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-std::unique_ptr<savers::Canvas> CompatibleBackBuffers::make(int width, int height) {
-    return savers::GdiCanvas::createBitmap(window_, width, height, savers::BitmapStart::Undefined);
 }
 
 }  // namespace rain

@@ -1,8 +1,6 @@
 #pragma once
-// The real desktop behind the scene: its picture, its monitors, its windows in Z-order, and the
-// back buffers of the frames.
+// The real desktop behind the scene: its picture, its monitors and its windows in Z-order.
 
-#include "savers/common/win32/gdi_canvas.h"
 #include "savers/rain/core/rain_scene.h"
 #include "savers/rain/core/surface_map.h"
 
@@ -10,7 +8,7 @@
 
 namespace rain {
 
-// CaptureDesktop: copies the virtual screen into a compatible bitmap.
+// CaptureDesktop: copies the virtual screen into a memory canvas.
 class WindowsDesktop final : public DesktopSource {
 public:
     savers::ScreenGeometry geometry() override;
@@ -24,16 +22,6 @@ public:
     Handle previous(Handle window) override;
     bool visible(Handle window) override;
     savers::Rect screenRect(Handle window) override;
-};
-
-// Bitmaps compatible with one window's device context.
-class CompatibleBackBuffers final : public BackBufferMaker {
-public:
-    explicit CompatibleBackBuffers(HDC window) : window_(window) {}
-    std::unique_ptr<savers::Canvas> make(int width, int height) override;
-
-private:
-    HDC window_;
 };
 
 }  // namespace rain
