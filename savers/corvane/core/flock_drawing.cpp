@@ -141,6 +141,24 @@ RibbonStep* addRibbons(const FlockMember& bird, RibbonStep* out, FlockDrawing& d
   return out;
 }
 
+// Sizes the frame's drawing data for the scene's active birds. The steps are sized once
+// and written in place; steps kept from the last frame are overwritten, not cleared first.
+RibbonStep* beginDrawing(const FlockScene& scene, FlockDrawing& drawing) {
+  const int birds = std::max(scene.activeBirds, 0);
+  drawing.heads.resize(index(birds));
+  std::size_t total = 0;
+  for (int b = 0; b < birds; ++b) total += ribbonSteps(scene.members[index(b)]);
+  drawing.steps.resize(total);
+  drawing.ribbons.clear();
+  return drawing.steps.data();
+}
+
+// The dart and the ribbons of bird `b`, the ribbons' steps from `out` on.
+RibbonStep* addBird(const FlockMember& bird, int b, RibbonStep* out, FlockDrawing& drawing, float headSize) {
+  drawing.heads[index(b)] = makeHead(bird, headSize);
+  return addRibbons(bird, out, drawing);
+}
+
 }  // namespace
 
 FlockDrawing::FlockDrawing() {
@@ -152,18 +170,22 @@ FlockDrawing::FlockDrawing() {
 Vec3 rotateAlong(const Vec3& velocity, const Vec3& v) { return shortestArcFromZ(velocity).apply(v); }
 
 void buildFlockDrawing(const FlockScene& scene, FlockDrawing& drawing) {
-  const int birds = std::max(scene.activeBirds, 0);
-  drawing.heads.resize(index(birds));
-  for (int b = 0; b < birds; ++b) drawing.heads[index(b)] = makeHead(scene.members[index(b)], scene.headSize);
+  RibbonStep* out = beginDrawing(scene, drawing);
+  for (int b = 0; b < scene.activeBirds; ++b) {
+    out = addBird(scene.members[index(b)], b, out, drawing, scene.headSize);
+  }
+}
 
-  // The steps are sized once and written in place; steps kept from the last frame are
-  // overwritten, not cleared first.
-  std::size_t total = 0;
-  for (int b = 0; b < birds; ++b) total += ribbonSteps(scene.members[index(b)]);
-  drawing.steps.resize(total);
-  drawing.ribbons.clear();
-  RibbonStep* out = drawing.steps.data();
-  for (int b = 0; b < birds; ++b) out = addRibbons(scene.members[index(b)], out, drawing);
+void updateFlockAndBuildDrawing(FlockScene& scene, FlockDrawing& drawing) {
+  const FlockMotion motion = beginFlockMotion(scene);
+  // The counts the drawing is sized by (birds, trail lengths, sides) are not moved.
+  RibbonStep* out = beginDrawing(scene, drawing);
+  for (int b = 0; b < scene.activeBirds; ++b) {
+    FlockMember& bird = scene.members[index(b)];
+    moveBird(motion, bird);
+    out = addBird(bird, b, out, drawing, scene.headSize);
+  }
+  endFlockMotion(scene);
 }
 
 }  // namespace corvane

@@ -52,4 +52,9 @@ Vec3 rotateAlong(const Vec3& velocity, const Vec3& v);
 // Refills `drawing` from the scene; reuses its storage.
 void buildFlockDrawing(const FlockScene& scene, FlockDrawing& drawing);
 
+// updateFlock followed by buildFlockDrawing, with the same result, bird by bird: each
+// bird's drawing data is written right after its trail has drifted, while the trail is
+// still in the cache, instead of reading every trail from memory a second time.
+void updateFlockAndBuildDrawing(FlockScene& scene, FlockDrawing& drawing);
+
 }  // namespace corvane

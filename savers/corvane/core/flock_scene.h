@@ -126,6 +126,19 @@ void advanceClock(FlockScene& scene, const FlockClock& clock);
 // lets its trail drift.
 void updateFlock(FlockScene& scene);
 
+// updateFlock in its three steps, for a caller that works on each bird as soon as it has
+// moved: begin (the attractors), every active bird in index order, end (the outline
+// cursor). A bird's move reads and writes only that bird and the motion.
+struct FlockMotion {
+  bool outline = false;
+  const PathPoint* point = nullptr;  // the outline point the birds sit on in outline mode
+  float scale = 0.0f;                // smoothDt x 10: the distance a unit velocity goes
+  float agitation = 0.0f;
+};
+FlockMotion beginFlockMotion(FlockScene& scene);
+void moveBird(const FlockMotion& motion, FlockMember& bird);
+void endFlockMotion(FlockScene& scene);
+
 // Every point of every trail entry of `member` to `position`.
 void collapseTrail(FlockMember& member, const Vec3& position);
 
