@@ -34,6 +34,11 @@ struct RibbonStrip {
   int stepCount = 0;
 };
 
+// One step's brightness in every lane, so that a colour is scaled by one multiplication.
+struct alignas(16) Brightness {
+  std::array<float, 4> lanes;
+};
+
 struct FlockDrawing {
   FlockDrawing();  // reserves room for a full flock with two-sided 400-entry trails
   std::vector<HeadStrip> heads;
@@ -42,7 +47,7 @@ struct FlockDrawing {
 
   // The brightness of each step of a ribbon of `rampEntries` steps. Every bird's trail
   // has the same length, so the fade is worked out once and not per bird and side.
-  std::vector<float> ramp;
+  std::vector<Brightness> ramp;
   int rampEntries = -1;
 };
 

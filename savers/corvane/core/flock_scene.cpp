@@ -123,20 +123,6 @@ void addDrift(Vec3* points, int count, const Vec3 drift) {
   for (int i = 0; i < count; ++i) points[i] += drift;
 }
 
-// Adds the drift to the newest trailLength - 1 entries. Each entry moves once, so the
-// ring is walked as at most two contiguous runs, which keeps the loop free of the wrap.
-void driftTrail(FlockMember& bird) {
-  const int count = bird.trailLength - 1;
-  if (count <= 0) return;
-  const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;  // one past the newest
-  const int newest = std::min(count, head);
-  for (int k = 0; k < bird.sides; ++k) {
-    Vec3* points = bird.trail->points[index(k)].data();
-    addDrift(points + (head - newest), newest, bird.drift);
-    if (count > newest) addDrift(points + (TrailCapacity - (count - newest)), count - newest, bird.drift);
-  }
-}
-
 }  // namespace
 
 void initialiseScene(FlockScene& scene, const FlockClock& clock) {
@@ -189,6 +175,20 @@ FlockMotion beginFlockMotion(FlockScene& scene) {
   return {outline, &scene.path.records[index(scene.pathCursor)], scene.smoothDt * 10.0f, scene.agitation};
 }
 
+// Each entry moves once, so the ring is walked as at most two contiguous runs, which
+// keeps the loop free of the wrap.
+void driftTrail(FlockMember& bird) {
+  const int count = bird.trailLength - 1;
+  if (count <= 0) return;
+  const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;  // one past the newest
+  const int newest = std::min(count, head);
+  for (int k = 0; k < bird.sides; ++k) {
+    Vec3* points = bird.trail->points[index(k)].data();
+    addDrift(points + (head - newest), newest, bird.drift);
+    if (count > newest) addDrift(points + (TrailCapacity - (count - newest)), count - newest, bird.drift);
+  }
+}
+
 void moveBird(const FlockMotion& motion, FlockMember& bird) {
   if (motion.outline) {
     bird.position = motion.point->position;
@@ -199,7 +199,6 @@ void moveBird(const FlockMotion& motion, FlockMember& bird) {
   }
   // A black entry adds nothing under additive blending: that is how pen-up moves vanish.
   writeTrailEntry(bird, motion.outline && motion.point->pen == Pen::PenUp ? Vec3{} : bird.colour);
-  driftTrail(bird);
 }
 
 void endFlockMotion(FlockScene& scene) {
@@ -213,7 +212,11 @@ void endFlockMotion(FlockScene& scene) {
 
 void updateFlock(FlockScene& scene) {
   const FlockMotion motion = beginFlockMotion(scene);
-  for (int b = 0; b < scene.activeBirds; ++b) moveBird(motion, scene.members[index(b)]);
+  for (int b = 0; b < scene.activeBirds; ++b) {
+    FlockMember& bird = scene.members[index(b)];
+    moveBird(motion, bird);
+    driftTrail(bird);
+  }
   endFlockMotion(scene);
 }
 

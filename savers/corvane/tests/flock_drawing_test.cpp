@@ -154,22 +154,21 @@ TEST(FlockDrawing, OnlyActiveBirdsAreDrawnAndATrailOfOneHasNoRibbonSteps) {
 // The frame as the program runs it (each bird drawn right after it moved) against the
 // motion of the whole flock followed by its drawing: the same drawing bytes and the same
 // scene, frame after frame, over ring wraps, an outline pass with its pen-up moves, new
-// colours, and birds of every kind of ribbon and trails of 1, 2, 160 and 400 entries.
+// colours, birds of every kind of ribbon and two-sided trails of many lengths.
 TEST(FlockDrawing, BirdByBirdFrameEqualsMotionThenDrawing) {
   auto apart = makeScene();
   auto together = makeScene();
+  // Birds 0 to 5 have 1 to 6 sides; the two-sided ones after them trails of every length
+  // around the walk's edge cases, their heads spread over the ring.
+  const int lengths[] = {TrailCapacity, 160, 0, 1, 2, 3, 4, 5, 6, 7, 9, 200, 398, 399, TrailCapacity, TrailCapacity};
   for (FlockScene* scene : {apart.get(), together.get()}) {
-    scene->activeBirds = 12;
-    for (int b = 0; b < MemberCapacity; ++b) {
+    scene->activeBirds = 6 + static_cast<int>(std::size(lengths));
+    for (int b = 0; b < scene->activeBirds; ++b) {
       FlockMember& m = scene->members[static_cast<std::size_t>(b)];
-      m.sides = 1 + b % TrailPointCapacity;
+      m.sides = b < TrailPointCapacity ? 1 + b : 2;
+      m.trailLength = b < TrailPointCapacity ? lengths[b % 2] : lengths[b - TrailPointCapacity];
       m.trailHead = (b * 37) % TrailCapacity;
     }
-    scene->members[0].trailLength = 1;
-    scene->members[1].trailLength = 2;
-    scene->members[2].trailLength = TrailCapacity;
-    scene->members[3].trailLength = TrailCapacity;
-    scene->members[3].trailHead = TrailCapacity - 1;
   }
   ManualClock clock(1234567);
   FlockDrawing expected;
