@@ -58,8 +58,8 @@ Vec3 rotateAlong(const Vec3& velocity, const Vec3& v);
 void buildFlockDrawing(const FlockScene& scene, FlockDrawing& drawing);
 
 // updateFlock followed by buildFlockDrawing, with the same result, bird by bird: each
-// bird's drawing data is written right after its trail has drifted, while the trail is
-// still in the cache, instead of reading every trail from memory a second time.
+// bird's drawing data is written as soon as it has moved, and a two-sided trail drifts
+// and gives its ribbon steps in one walk, so every trail is read once a frame, not twice.
 void updateFlockAndBuildDrawing(FlockScene& scene, FlockDrawing& drawing);
 
 }  // namespace corvane
