@@ -1,9 +1,8 @@
 #include "savers/corvane/core/flock_drawing.h"
 
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "savers/corvane/core/ribbon_steps.h"
 
 namespace corvane {
 namespace {
@@ -62,13 +61,13 @@ std::size_t ribbonSteps(const FlockMember& bird) {
 // The ribbon starts black at the dart, jumps to nearly full brightness and fades
 // linearly towards its tail: step n has brightness c(n), c(0) = 0, c(1) = 1 - fade,
 // c(n) = c(n - 1) - fade, each a float operation of its own.
-const float* brightnessRamp(int entries, FlockDrawing& drawing) {
+const Brightness* brightnessRamp(int entries, FlockDrawing& drawing) {
   if (drawing.rampEntries != entries) {
     drawing.ramp.resize(index(std::max(entries, 0)));
     const float fade = entries > 0 ? 1.0f / static_cast<float>(entries) : 0.0f;
     float c = 0.0f;
     for (int n = 0; n < entries; ++n) {
-      drawing.ramp[index(n)] = c;
+      drawing.ramp[index(n)].lanes.fill(c);
       c = n == 0 ? 1.0f - fade : c - fade;
     }
     drawing.rampEntries = entries;
@@ -76,61 +75,18 @@ const float* brightnessRamp(int entries, FlockDrawing& drawing) {
   return drawing.ramp.data();
 }
 
-void writeStep(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Vec3& point1, float c) {
-  out->colour = colour * c;
-  out->point0 = point0;
-  out->point1 = point1;
+RibbonPrimitive primitiveOf(const FlockMember& bird) {
+  return bird.sides == 1 ? RibbonPrimitive::LineStrip : RibbonPrimitive::TriangleStrip;
 }
-
-// The same step as three 16-byte moves, each carrying one float too many: the colour's
-// move runs into point0.x, point0's into point1.x and point1's into the next step's
-// colour.x, each overwritten by the move after it. So the move after the last must still
-// come: the last step of a strip goes through writeStep. The reads run one float past
-// a Vec3 of the ring, which TrailRing leaves room for. The products are the same
-// single-precision multiplications as writeStep's, lane by lane.
-void writeStepAhead(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Vec3& point1, float c) {
-#if defined(__SSE2__)
-  _mm_storeu_ps(&out->colour.x, _mm_mul_ps(_mm_loadu_ps(&colour.x), _mm_set1_ps(c)));
-  _mm_storeu_ps(&out->point0.x, _mm_loadu_ps(&point0.x));
-  _mm_storeu_ps(&out->point1.x, _mm_loadu_ps(&point1.x));
-#else
-  writeStep(out, colour, point0, point1, c);
-#endif
-}
-
-// Writes the steps of the strip between the ring's points `first` and `second` starting
-// at `out`, newest entry first: down from the slot before the head, then down from the
-// ring's end. Returns one past the last step written.
-RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::size_t first,
-                       std::size_t second, const float* ramp, RibbonStep* out) {
-  if (entries <= 0) return out;
-  const Vec3* colours = ring.colours.data();
-  const Vec3* points0 = ring.points[first].data();
-  const Vec3* points1 = ring.points[second].data();
-  auto run = [&](int from, int count) {
-#pragma GCC unroll 4
-    for (int slot = from; slot > from - count; --slot, ++out, ++ramp) {
-      writeStepAhead(out, colours[slot], points0[slot], points1[slot], *ramp);
-    }
-  };
-  const int head = trailHead == 0 ? TrailCapacity : trailHead;
-  const int newest = std::min(entries, head);  // the steps before the ring wraps
-  const int ahead = entries - 1;
-  const int aheadBeforeWrap = std::min(ahead, newest);
-  run(head - 1, aheadBeforeWrap);
-  run(TrailCapacity - 1, ahead - aheadBeforeWrap);
-  const int last = entries <= newest ? head - entries : TrailCapacity - (entries - newest);
-  writeStep(out, colours[last], points0[last], points1[last], *ramp);
-  return out + 1;
-}
+FaceCulling cullingOf(const FlockMember& bird) { return bird.sides >= 3 ? FaceCulling::On : FaceCulling::Off; }
 
 RibbonStep* addRibbons(const FlockMember& bird, RibbonStep* out, FlockDrawing& drawing) {
   const int sides = bird.sides;
   const int strips = ribbonStrips(bird);
   const int entries = ribbonEntries(bird);
-  const RibbonPrimitive primitive = sides == 1 ? RibbonPrimitive::LineStrip : RibbonPrimitive::TriangleStrip;
-  const FaceCulling culling = sides >= 3 ? FaceCulling::On : FaceCulling::Off;
-  const float* ramp = brightnessRamp(entries, drawing);
+  const RibbonPrimitive primitive = primitiveOf(bird);
+  const FaceCulling culling = cullingOf(bird);
+  const Brightness* ramp = brightnessRamp(entries, drawing);
   for (int j = 0; j < strips; ++j) {
     const int firstStep = static_cast<int>(out - drawing.steps.data());
     drawing.ribbons.push_back({primitive, culling, sides > 1, firstStep, entries});
@@ -139,6 +95,38 @@ RibbonStep* addRibbons(const FlockMember& bird, RibbonStep* out, FlockDrawing& d
     out = writeStrip(*bird.trail, bird.trailHead, entries, first, second, ramp, out);
   }
   return out;
+}
+
+// Sizes the frame's drawing data for the scene's active birds. The steps are sized once
+// and written in place; steps kept from the last frame are overwritten, not cleared first.
+RibbonStep* beginDrawing(const FlockScene& scene, FlockDrawing& drawing) {
+  const int birds = std::max(scene.activeBirds, 0);
+  drawing.heads.resize(index(birds));
+  std::size_t total = 0;
+  for (int b = 0; b < birds; ++b) total += ribbonSteps(scene.members[index(b)]);
+  drawing.steps.resize(total);
+  drawing.ribbons.clear();
+  return drawing.steps.data();
+}
+
+// The dart and the ribbons of bird `b`, the ribbons' steps from `out` on.
+RibbonStep* addBird(const FlockMember& bird, int b, RibbonStep* out, FlockDrawing& drawing, float headSize) {
+  drawing.heads[index(b)] = makeHead(bird, headSize);
+  return addRibbons(bird, out, drawing);
+}
+
+// The bird's trail drifts and its ribbons are written from it. A two-sided trail (the
+// scene's) does both in one walk.
+RibbonStep* driftAndAddRibbons(FlockMember& bird, RibbonStep* out, FlockDrawing& drawing) {
+  const int entries = ribbonEntries(bird);
+  if (bird.sides != 2 || entries >= TrailCapacity) {
+    driftTrail(bird);
+    return addRibbons(bird, out, drawing);
+  }
+  const int firstStep = static_cast<int>(out - drawing.steps.data());
+  drawing.ribbons.push_back({primitiveOf(bird), cullingOf(bird), true, firstStep, entries});
+  const Brightness* ramp = brightnessRamp(entries, drawing);
+  return driftAndWriteStrip(*bird.trail, bird.trailHead, entries, bird.drift, ramp, out);
 }
 
 }  // namespace
@@ -152,18 +140,23 @@ FlockDrawing::FlockDrawing() {
 Vec3 rotateAlong(const Vec3& velocity, const Vec3& v) { return shortestArcFromZ(velocity).apply(v); }
 
 void buildFlockDrawing(const FlockScene& scene, FlockDrawing& drawing) {
-  const int birds = std::max(scene.activeBirds, 0);
-  drawing.heads.resize(index(birds));
-  for (int b = 0; b < birds; ++b) drawing.heads[index(b)] = makeHead(scene.members[index(b)], scene.headSize);
+  RibbonStep* out = beginDrawing(scene, drawing);
+  for (int b = 0; b < scene.activeBirds; ++b) {
+    out = addBird(scene.members[index(b)], b, out, drawing, scene.headSize);
+  }
+}
 
-  // The steps are sized once and written in place; steps kept from the last frame are
-  // overwritten, not cleared first.
-  std::size_t total = 0;
-  for (int b = 0; b < birds; ++b) total += ribbonSteps(scene.members[index(b)]);
-  drawing.steps.resize(total);
-  drawing.ribbons.clear();
-  RibbonStep* out = drawing.steps.data();
-  for (int b = 0; b < birds; ++b) out = addRibbons(scene.members[index(b)], out, drawing);
+void updateFlockAndBuildDrawing(FlockScene& scene, FlockDrawing& drawing) {
+  const FlockMotion motion = beginFlockMotion(scene);
+  // The counts the drawing is sized by (birds, trail lengths, sides) are not moved.
+  RibbonStep* out = beginDrawing(scene, drawing);
+  for (int b = 0; b < scene.activeBirds; ++b) {
+    FlockMember& bird = scene.members[index(b)];
+    moveBird(motion, bird);
+    drawing.heads[index(b)] = makeHead(bird, scene.headSize);
+    out = driftAndAddRibbons(bird, out, drawing);
+  }
+  endFlockMotion(scene);
 }
 
 }  // namespace corvane

@@ -34,6 +34,11 @@ struct RibbonStrip {
   int stepCount = 0;
 };
 
+// One step's brightness in every lane, so that a colour is scaled by one multiplication.
+struct alignas(16) Brightness {
+  std::array<float, 4> lanes;
+};
+
 struct FlockDrawing {
   FlockDrawing();  // reserves room for a full flock with two-sided 400-entry trails
   std::vector<HeadStrip> heads;
@@ -42,7 +47,7 @@ struct FlockDrawing {
 
   // The brightness of each step of a ribbon of `rampEntries` steps. Every bird's trail
   // has the same length, so the fade is worked out once and not per bird and side.
-  std::vector<float> ramp;
+  std::vector<Brightness> ramp;
   int rampEntries = -1;
 };
 
@@ -51,5 +56,10 @@ Vec3 rotateAlong(const Vec3& velocity, const Vec3& v);
 
 // Refills `drawing` from the scene; reuses its storage.
 void buildFlockDrawing(const FlockScene& scene, FlockDrawing& drawing);
+
+// updateFlock followed by buildFlockDrawing, with the same result, bird by bird: each
+// bird's drawing data is written as soon as it has moved, and a two-sided trail drifts
+// and gives its ribbon steps in one walk, so every trail is read once a frame, not twice.
+void updateFlockAndBuildDrawing(FlockScene& scene, FlockDrawing& drawing);
 
 }  // namespace corvane

@@ -123,20 +123,6 @@ void addDrift(Vec3* points, int count, const Vec3 drift) {
   for (int i = 0; i < count; ++i) points[i] += drift;
 }
 
-// Adds the drift to the newest trailLength - 1 entries. Each entry moves once, so the
-// ring is walked as at most two contiguous runs, which keeps the loop free of the wrap.
-void driftTrail(FlockMember& bird) {
-  const int count = bird.trailLength - 1;
-  if (count <= 0) return;
-  const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;  // one past the newest
-  const int newest = std::min(count, head);
-  for (int k = 0; k < bird.sides; ++k) {
-    Vec3* points = bird.trail->points[index(k)].data();
-    addDrift(points + (head - newest), newest, bird.drift);
-    if (count > newest) addDrift(points + (TrailCapacity - (count - newest)), count - newest, bird.drift);
-  }
-}
-
 }  // namespace
 
 void initialiseScene(FlockScene& scene, const FlockClock& clock) {
@@ -175,7 +161,7 @@ void advanceClock(FlockScene& scene, const FlockClock& clock) {
   scene.now = t;
 }
 
-void updateFlock(FlockScene& scene) {
+FlockMotion beginFlockMotion(FlockScene& scene) {
   // Only an outline without any vertex can put the end record under the cursor.
   if (scene.mode == FlockMode::Outline && scene.path.records[index(scene.pathCursor)].pen == Pen::PathEnd) {
     scene.mode = FlockMode::Flocking;
@@ -186,30 +172,52 @@ void updateFlock(FlockScene& scene) {
     chooseAttractors(scene);
     moveAttractors(scene);
   }
+  return {outline, &scene.path.records[index(scene.pathCursor)], scene.smoothDt * 10.0f, scene.agitation};
+}
 
-  const PathPoint& point = scene.path.records[index(scene.pathCursor)];
-  const float motionScale = scene.smoothDt * 10.0f;
+// Each entry moves once, so the ring is walked as at most two contiguous runs, which
+// keeps the loop free of the wrap.
+void driftTrail(FlockMember& bird) {
+  const int count = bird.trailLength - 1;
+  if (count <= 0) return;
+  const int head = bird.trailHead == 0 ? TrailCapacity : bird.trailHead;  // one past the newest
+  const int newest = std::min(count, head);
+  for (int k = 0; k < bird.sides; ++k) {
+    Vec3* points = bird.trail->points[index(k)].data();
+    addDrift(points + (head - newest), newest, bird.drift);
+    if (count > newest) addDrift(points + (TrailCapacity - (count - newest)), count - newest, bird.drift);
+  }
+}
+
+void moveBird(const FlockMotion& motion, FlockMember& bird) {
+  if (motion.outline) {
+    bird.position = motion.point->position;
+  } else {
+    bird.velocity += normalise(bird.steer) * (2.0f * motion.agitation) * bird.gain;
+    bird.velocity *= 0.95f;
+    bird.position += bird.velocity * motion.scale;
+  }
+  // A black entry adds nothing under additive blending: that is how pen-up moves vanish.
+  writeTrailEntry(bird, motion.outline && motion.point->pen == Pen::PenUp ? Vec3{} : bird.colour);
+}
+
+void endFlockMotion(FlockScene& scene) {
+  if (scene.mode != FlockMode::Outline) return;
+  ++scene.pathCursor;
+  if (scene.path.records[index(scene.pathCursor)].pen == Pen::PathEnd) {
+    scene.mode = FlockMode::Flocking;
+    scene.pathCursor = 0;
+  }
+}
+
+void updateFlock(FlockScene& scene) {
+  const FlockMotion motion = beginFlockMotion(scene);
   for (int b = 0; b < scene.activeBirds; ++b) {
     FlockMember& bird = scene.members[index(b)];
-    if (outline) {
-      bird.position = point.position;
-    } else {
-      bird.velocity += normalise(bird.steer) * (2.0f * scene.agitation) * bird.gain;
-      bird.velocity *= 0.95f;
-      bird.position += bird.velocity * motionScale;
-    }
-    // A black entry adds nothing under additive blending: that is how pen-up moves vanish.
-    writeTrailEntry(bird, outline && point.pen == Pen::PenUp ? Vec3{} : bird.colour);
+    moveBird(motion, bird);
     driftTrail(bird);
   }
-
-  if (outline) {
-    ++scene.pathCursor;
-    if (scene.path.records[index(scene.pathCursor)].pen == Pen::PathEnd) {
-      scene.mode = FlockMode::Flocking;
-      scene.pathCursor = 0;
-    }
-  }
+  endFlockMotion(scene);
 }
 
 void collapseTrail(FlockMember& member, const Vec3& position) {

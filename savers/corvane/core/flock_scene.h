@@ -126,6 +126,23 @@ void advanceClock(FlockScene& scene, const FlockClock& clock);
 // lets its trail drift.
 void updateFlock(FlockScene& scene);
 
+// updateFlock in its steps, for a caller that works on each bird as soon as it has
+// moved: begin (the attractors), every active bird in index order moved and its trail
+// drifted, end (the outline cursor). A bird's steps read and write only that bird and
+// the motion.
+struct FlockMotion {
+  bool outline = false;
+  const PathPoint* point = nullptr;  // the outline point the birds sit on in outline mode
+  float scale = 0.0f;                // smoothDt x 10: the distance a unit velocity goes
+  float agitation = 0.0f;
+};
+FlockMotion beginFlockMotion(FlockScene& scene);
+// Moves the bird and writes its newest trail entry.
+void moveBird(const FlockMotion& motion, FlockMember& bird);
+// Adds the bird's drift to the first `sides` points of its newest trailLength - 1 entries.
+void driftTrail(FlockMember& bird);
+void endFlockMotion(FlockScene& scene);
+
 // Every point of every trail entry of `member` to `position`.
 void collapseTrail(FlockMember& member, const Vec3& position);
 

@@ -90,8 +90,8 @@ void frameStep(FlockScene& scene, const FlockClock& clock, FlockDrawing& scratch
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   advanceClock(scene, clock);
   runDirector(scene);
-  updateFlock(scene);
-  drawFlock(scene, scratch);
+  updateFlockAndBuildDrawing(scene, scratch);
+  submitFlockDrawing(scratch);
 }
 
 }  // namespace corvane

@@ -11,9 +11,9 @@
 namespace corvane {
 namespace {
 
-// A frame of the simulation and its drawing data, at a fixed flock size: the flock
-// resize and trail retarget events draw the same counts again, and the clock runs at
-// 30 frames a second so the load control leaves them alone.
+// A frame of the simulation and its drawing data, as the program runs it, at a fixed flock
+// size: the flock resize and trail retarget events draw the same counts again, and the
+// clock runs at 30 frames a second so the load control leaves them alone.
 std::unique_ptr<FlockScene> fixedSizeFlock(ManualClock& clock, int birds, int trail) {
   auto scene = std::make_unique<FlockScene>();
   initialiseScene(*scene, clock);
@@ -33,8 +33,7 @@ void BM_FlockFrame(benchmark::State& state) {
     clock.advance(33);
     advanceClock(*scene, clock);
     runDirector(*scene);
-    updateFlock(*scene);
-    buildFlockDrawing(*scene, drawing);
+    updateFlockAndBuildDrawing(*scene, drawing);
     benchmark::DoNotOptimize(drawing.steps.data());
     benchmark::ClobberMemory();
   }
@@ -46,8 +45,9 @@ BENCHMARK(BM_FlockFrame)
     ->ArgsProduct({{50, 100, 200}, {100, 200, 400}})
     ->Unit(benchmark::kMicrosecond);
 
-// The two halves of the full flock's frame: the simulation (clock, director, motion and
-// the trails' drift), and the drawing data built from a scene that no longer moves.
+// The two halves of the full flock's frame, each alone: the simulation (clock, director,
+// motion and the trails' drift), and the drawing data built from a scene that no longer
+// moves. The frame does both bird by bird, so it costs less than the two together.
 void BM_FlockSimulation(benchmark::State& state) {
   ManualClock clock(20261216);
   auto scene = fixedSizeFlock(clock, MemberCapacity, TrailCapacity);

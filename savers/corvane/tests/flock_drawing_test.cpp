@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "savers/common/runtime_random.h"
+#include "savers/corvane/core/director.h"
+#include "savers/corvane/core/flock_random.h"
+
 #include "savers/corvane/core/ribbon_image.h"
 #include "savers/corvane/tests/scene_fixture.h"
 
@@ -143,6 +149,74 @@ TEST(FlockDrawing, OnlyActiveBirdsAreDrawnAndATrailOfOneHasNoRibbonSteps) {
   EXPECT_EQ(drawing.heads.size(), 3u);
   EXPECT_EQ(drawing.ribbons.size(), 3u);
   EXPECT_TRUE(drawing.steps.empty());
+}
+
+// The frame as the program runs it (each bird drawn right after it moved) against the
+// motion of the whole flock followed by its drawing: the same drawing bytes and the same
+// scene, frame after frame, over ring wraps, an outline pass with its pen-up moves, new
+// colours, birds of every kind of ribbon and two-sided trails of many lengths.
+TEST(FlockDrawing, BirdByBirdFrameEqualsMotionThenDrawing) {
+  auto apart = makeScene();
+  auto together = makeScene();
+  // Birds 0 to 5 have 1 to 6 sides; the two-sided ones after them trails of every length
+  // around the walk's edge cases, their heads spread over the ring.
+  const int lengths[] = {TrailCapacity, 160, 0, 1, 2, 3, 4, 5, 6, 7, 9, 200, 398, 399, TrailCapacity, TrailCapacity};
+  for (FlockScene* scene : {apart.get(), together.get()}) {
+    scene->activeBirds = 6 + static_cast<int>(std::size(lengths));
+    for (int b = 0; b < scene->activeBirds; ++b) {
+      FlockMember& m = scene->members[static_cast<std::size_t>(b)];
+      m.sides = b < TrailPointCapacity ? 1 + b : 2;
+      m.trailLength = b < TrailPointCapacity ? lengths[b % 2] : lengths[b - TrailPointCapacity];
+      m.trailHead = (b * 37) % TrailCapacity;
+    }
+  }
+  ManualClock clock(1234567);
+  FlockDrawing expected;
+  FlockDrawing drawing;
+  for (int frame = 0; frame < 2 * TrailCapacity; ++frame) {
+    clock.advance(33);
+    for (FlockScene* scene : {apart.get(), together.get()}) {
+      runtime::srand(static_cast<std::uint32_t>(frame + 1));  // the same random draws for both
+      if (frame == 5) startOutlinePass(*scene);
+      if (frame % 97 == 0) {
+        for (FlockMember& m : scene->members) m.colour = randomColour(scene->colourScale);
+      }
+      advanceClock(*scene, clock);
+    }
+    updateFlock(*apart);
+    buildFlockDrawing(*apart, expected);
+    updateFlockAndBuildDrawing(*together, drawing);
+
+    ASSERT_EQ(drawing.heads.size(), expected.heads.size()) << "frame " << frame;
+    ASSERT_EQ(drawing.steps.size(), expected.steps.size()) << "frame " << frame;
+    ASSERT_EQ(drawing.ribbons.size(), expected.ribbons.size()) << "frame " << frame;
+    EXPECT_EQ(std::memcmp(drawing.heads.data(), expected.heads.data(), drawing.heads.size() * sizeof(HeadStrip)), 0)
+        << "frame " << frame;
+    EXPECT_EQ(std::memcmp(drawing.steps.data(), expected.steps.data(), drawing.steps.size() * sizeof(RibbonStep)), 0)
+        << "frame " << frame;
+    for (std::size_t r = 0; r < drawing.ribbons.size(); ++r) {
+      const RibbonStrip& a = drawing.ribbons[r];
+      const RibbonStrip& e = expected.ribbons[r];
+      EXPECT_TRUE(a.primitive == e.primitive && a.culling == e.culling && a.twoPointSteps == e.twoPointSteps &&
+                  a.firstStep == e.firstStep && a.stepCount == e.stepCount)
+          << "frame " << frame << " strip " << r;
+    }
+    EXPECT_EQ(together->mode, apart->mode);
+    EXPECT_EQ(together->pathCursor, apart->pathCursor);
+    for (std::size_t b = 0; b < MemberCapacity; ++b) {
+      const FlockMember& a = together->members[b];
+      const FlockMember& e = apart->members[b];
+      EXPECT_EQ(a.trailHead, e.trailHead);
+      EXPECT_TRUE(a.position == e.position && a.velocity == e.velocity);
+      EXPECT_EQ(std::memcmp(a.trail.get(), e.trail.get(), sizeof(TrailRing)), 0) << "frame " << frame << " bird " << b;
+    }
+    for (std::size_t a = 0; a < AttractorCapacity; ++a) {
+      EXPECT_TRUE(together->attractors[a].position == apart->attractors[a].position &&
+                  together->attractors[a].steer == apart->attractors[a].steer);
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_EQ(together->mode, FlockMode::Flocking);  // the outline pass ran to its end
 }
 
 TEST(RibbonImage, DarkAtTheEdgesBrightAlongTheMiddle) {
