@@ -2,6 +2,7 @@
 // Whole-file reads and crash-safe whole-file writes for the scheduler's data files.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,14 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 // replacement: the new file is then in place but may not survive a power loss, and the
 // caller must not tell the user it was saved.
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// The same, for a file whose bytes are made while it is written: piece(offset, length) is
+// asked for the pieces in order (each ReplaceWriteChunk bytes long but the last) and returns
+// where those bytes lie, valid until its next call. A large file then passes through one
+// small buffer that stays in the processor's cache on its way to the system, instead of
+// being built whole in fresh memory first.
+using FilePieceSource = std::function<const std::uint8_t*(std::size_t offset, std::size_t length)>;
+bool ReplaceFileContents(const std::filesystem::path& file, std::size_t size, const FilePieceSource& piece);
 
 // The system calls of a replacement, in order. Writes come in pieces of at most
 // ReplaceWriteChunk bytes, one step each. Not every platform has every step: Windows

@@ -5,11 +5,12 @@
 #include "scheduler/core/file_store.h"
 #include "scheduler/core/gbk_text.h"
 #include "scheduler/core/record_bytes.h"
+#include "scheduler/core/task_file_pieces.h"
 
 namespace kestrune {
 namespace {
 
-constexpr std::size_t kFirstTaskRecord = 2;
+constexpr std::size_t kFirstTaskRecord = TaskFileFirstTaskRecord;
 
 // Fills the fields, which are empty, in place: a long list is read straight into the table's rows.
 void ReadTask(std::span<const std::uint8_t> file, std::size_t recordIndex, GbkCodec& codec, TaskRecord& task) {
@@ -60,33 +61,19 @@ TaskFileContents ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& cod
   return contents;
 }
 
-namespace {
-
-// The whole image is made zero at once and each record written in its place: no record is
-// built on the side and copied in.
-template <typename TaskAt>
-std::vector<std::uint8_t> Serialize(std::int16_t forceFlag, std::size_t count, TaskAt taskAt, GbkCodec& codec) {
-  std::vector<std::uint8_t> file((count + kFirstTaskRecord) * RecordSize);
-  std::uint8_t* record = file.data();
-  RecordWriter(record).Int16(forceFlag);
-  RecordWriter(record + RecordSize).Int32(static_cast<std::int32_t>(count));
-  record += kFirstTaskRecord * RecordSize;
-  for (std::size_t k = 0; k < count; ++k, record += RecordSize) {
-    const TaskRecord& task = taskAt(k);
-    RecordWriter writer(record);
-    for (const std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
-      writer.Text(codec.GbkView(*field));
-    }
-  }
-  return file;
-}
-
-}  // namespace
-
+// Made by the same pieces a save writes, so the bytes tested here are the bytes saved.
 std::vector<std::uint8_t> SerializeTaskFile(std::int16_t forceFlag, std::span<const TaskRecord> tasks,
                                             GbkCodec& codec) {
-  return Serialize(
+  TaskFilePieces pieces(
       forceFlag, tasks.size(), [tasks](std::size_t k) -> const TaskRecord& { return tasks[k]; }, codec);
+  std::vector<std::uint8_t> file;
+  file.reserve(pieces.Size());
+  for (std::size_t offset = 0; offset < pieces.Size(); offset += ReplaceWriteChunk) {
+    const std::size_t length = std::min(pieces.Size() - offset, ReplaceWriteChunk);
+    const std::uint8_t* piece = pieces.Piece(offset, length);
+    file.insert(file.end(), piece, piece + length);
+  }
+  return file;
 }
 
 void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int16_t& forceFlag) {
@@ -104,8 +91,9 @@ bool SaveTasks(const std::filesystem::path& taskFile, const TaskTable& table, st
   if (table.TaskCount() == 0) return RemoveFileIfExists(taskFile);
   GbkCodec codec;
   const auto taskAt = [&table](std::size_t k) -> const TaskRecord& { return table.Task(static_cast<int>(k) + 1); };
-  return ReplaceFileContents(taskFile,
-                             Serialize(forceFlag, static_cast<std::size_t>(table.TaskCount()), taskAt, codec));
+  TaskFilePieces pieces(forceFlag, static_cast<std::size_t>(table.TaskCount()), taskAt, codec);
+  return ReplaceFileContents(taskFile, pieces.Size(),
+                             [&pieces](std::size_t offset, std::size_t length) { return pieces.Piece(offset, length); });
 }
 
 }  // namespace kestrune

@@ -124,6 +124,31 @@ TEST(TaskFile, ARecordFilledByItsFirstTextSavesBackUnchanged) {
   EXPECT_EQ(Serialize(1, contents.tasks), file);
 }
 
+// A long list is made and written a piece at a time: every record, those on either side of a
+// piece's end included, holds what a one-task file holds for its task.
+TEST(TaskFile, ALongListSavesEachRecordAsAOneTaskFileHoldsIt) {
+  const TaskRecord longText{"按星期", std::string(60, 'y'), "星期五星期五星期五星期五星期五星期五星期五星期五星期五", "1:2:3",
+                            "注销"};
+  const std::vector<TaskRecord> kinds{kWeekdayTask, kDateTask, kRestartTask, longText, TaskRecord{}};
+  std::vector<Bytes> records;
+  for (const TaskRecord& task : kinds) {
+    const Bytes alone = Serialize(0, {task});
+    records.emplace_back(alone.begin() + 2 * RecordSize, alone.end());
+  }
+  TaskTable table;
+  Bytes expected = Concat({Record({1, 0}), Record({0xdc, 0x05})});  // 1500 tasks
+  for (int k = 0; k < 1500; ++k) {
+    const std::size_t kind = static_cast<std::size_t>(k * 7 % 5);
+    table.AppendTask(kinds[kind]);
+    expected.insert(expected.end(), records[kind].begin(), records[kind].end());
+  }
+  ASSERT_GT(expected.size(), 2 * ReplaceWriteChunk);
+  testing::TempFolder folder;
+  const auto file = TaskFilePath(folder.path());
+  ASSERT_TRUE(SaveTasks(file, table, 1));
+  EXPECT_EQ(ReadFileBytes(file), expected);
+}
+
 TEST(TaskFile, ADamagedCountPadsOnlyUpToTheOldMaximum) {
   const Bytes file = Concat({Record({1, 0}), Record({0xff, 0xff, 0xff, 0x7f})});
   EXPECT_EQ(Parse(file).tasks.size(), static_cast<std::size_t>(MaxPaddedTaskCount));
