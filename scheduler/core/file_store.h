@@ -14,6 +14,28 @@ namespace kestrune {
 // nullopt when the file does not exist or cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file);
 
+// Reads a file from its start a piece at a time into one buffer reused for every piece, so
+// that a large file takes no memory of its size: in a fresh process every page of such
+// memory costs a fault on first touch, and those faults were most of a long list's load.
+class FilePieceReader {
+ public:
+  // Opened() tells whether the file exists and could be opened for reading.
+  explicit FilePieceReader(const std::filesystem::path& file);
+  ~FilePieceReader();
+  FilePieceReader(const FilePieceReader&) = delete;
+  FilePieceReader& operator=(const FilePieceReader&) = delete;
+
+  bool Opened() const { return opened_; }
+  // The file's next `wanted` bytes, fewer only where the file ends (empty after its end);
+  // nullopt when the file could not be read. Valid until the next call.
+  std::optional<std::span<const std::uint8_t>> Next(std::size_t wanted);
+
+ private:
+  std::intptr_t handle_ = -1;  // the platform's file descriptor or handle
+  bool opened_ = false;
+  std::vector<std::uint8_t> buffer_;
+};
+
 // Writes the bytes to a temporary file in the same folder, flushes it to the disk and
 // then puts it in the place of the file in one step, so that a crash or power loss
 // leaves either the old or the new file, never a half-written or missing one. Creates

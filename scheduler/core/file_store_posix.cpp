@@ -96,6 +96,28 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
   return bytes;
 }
 
+FilePieceReader::FilePieceReader(const std::filesystem::path& file)
+    : handle_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)), opened_(handle_ >= 0) {}
+
+FilePieceReader::~FilePieceReader() {
+  if (opened_) ::close(static_cast<int>(handle_));
+}
+
+std::optional<std::span<const std::uint8_t>> FilePieceReader::Next(std::size_t wanted) {
+  if (buffer_.size() < wanted) buffer_.resize(wanted);
+  std::size_t filled = 0;
+  while (filled < wanted) {
+    const ssize_t result = ::read(static_cast<int>(handle_), buffer_.data() + filled, wanted - filled);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (result == 0) break;
+    filled += static_cast<std::size_t>(result);
+  }
+  return std::span<const std::uint8_t>(buffer_.data(), filled);
+}
+
 bool ReplaceFileContents(const std::filesystem::path& file, std::size_t size, const FilePieceSource& piece) {
   const std::filesystem::path temporary = PrepareReplacement(file);
   std::error_code error;

@@ -61,6 +61,30 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
   return bytes;
 }
 
+FilePieceReader::FilePieceReader(const std::filesystem::path& file)
+    : handle_(reinterpret_cast<std::intptr_t>(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))),
+      opened_(reinterpret_cast<HANDLE>(handle_) != INVALID_HANDLE_VALUE) {}
+
+FilePieceReader::~FilePieceReader() {
+  if (opened_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::optional<std::span<const std::uint8_t>> FilePieceReader::Next(std::size_t wanted) {
+  if (buffer_.size() < wanted) buffer_.resize(wanted);
+  std::size_t filled = 0;
+  while (filled < wanted) {
+    DWORD read = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer_.data() + filled,
+                  static_cast<DWORD>(std::min<std::size_t>(wanted - filled, 1u << 30)), &read, nullptr)) {
+      return std::nullopt;
+    }
+    if (read == 0) break;
+    filled += read;
+  }
+  return std::span<const std::uint8_t>(buffer_.data(), filled);
+}
+
 bool ReplaceFileContents(const std::filesystem::path& file, std::size_t size, const FilePieceSource& piece) {
   const std::filesystem::path temporary = PrepareReplacement(file);
   {

@@ -22,11 +22,16 @@ void ReadTask(std::span<const std::uint8_t> file, std::size_t recordIndex, GbkCo
   }
 }
 
+// Only a value the check box takes.
+std::optional<std::int16_t> StoredFlag(std::span<const std::uint8_t> file) {
+  if (const auto flag = RecordReader(file, 0).Int16(); flag && (*flag == 0 || *flag == 1)) return *flag;
+  return std::nullopt;
+}
+
 // taskCount(rows) once, then readTask(record index) for each row.
 template <typename TaskCount, typename ReadRow>
 std::optional<std::int16_t> ParseTasks(std::span<const std::uint8_t> file, TaskCount taskCount, ReadRow readRow) {
-  std::optional<std::int16_t> forceFlag;
-  if (const auto flag = RecordReader(file, 0).Int16(); flag && (*flag == 0 || *flag == 1)) forceFlag = *flag;
+  const std::optional<std::int16_t> forceFlag = StoredFlag(file);
   const std::int32_t count = RecordReader(file, 1).Int32().value_or(0);
   if (count <= 0) return forceFlag;
   const std::size_t present = RecordsPresent(file) > kFirstTaskRecord ? RecordsPresent(file) - kFirstTaskRecord : 0;
@@ -76,14 +81,60 @@ std::vector<std::uint8_t> SerializeTaskFile(std::int16_t forceFlag, std::span<co
   return file;
 }
 
-void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int16_t& forceFlag) {
-  const auto bytes = ReadFileBytes(taskFile);
-  if (!bytes) return;
+namespace {
+
+void LoadWholeFile(std::span<const std::uint8_t> file, TaskTable& table, std::int16_t& forceFlag) {
   GbkCodec codec;
-  const std::span<const std::uint8_t> file = *bytes;
   const auto flag = ParseTasks(
       file, [&table](std::size_t count) { table.Reserve(count); },
       [&](std::size_t record) { table.AppendTaskFilled([&](TaskRecord& task) { ReadTask(file, record, codec, task); }); });
+  if (flag) forceFlag = *flag;
+}
+
+}  // namespace
+
+// The file is read in pieces of whole records through one small buffer, and each piece's tasks
+// go into the table before the next is read. The rows come out as the whole file read at once
+// gives them; only a count above the old maximum, which the number of records present caps,
+// needs the whole file first.
+void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int16_t& forceFlag) {
+  static_assert(ReplaceWriteChunk % RecordSize == 0);
+  constexpr std::size_t kPiece = ReplaceWriteChunk;
+  constexpr std::size_t kRecordsPerPiece = kPiece / RecordSize;
+  FilePieceReader reader(taskFile);
+  if (!reader.Opened()) return;
+  auto piece = reader.Next(kPiece);
+  if (!piece) return;
+  const std::int32_t count = RecordReader(*piece, 1).Int32().value_or(0);
+  if (count > MaxPaddedTaskCount) {
+    std::vector<std::uint8_t> file(piece->begin(), piece->end());
+    for (;;) {
+      piece = reader.Next(kPiece);
+      if (!piece) return;
+      if (piece->empty()) break;
+      file.insert(file.end(), piece->begin(), piece->end());
+    }
+    LoadWholeFile(file, table, forceFlag);
+    return;
+  }
+  const auto flag = StoredFlag(*piece);  // the first piece holds the first records whole
+  if (count > 0) {
+    GbkCodec codec;
+    const int before = table.TaskCount();
+    table.Reserve(static_cast<std::size_t>(count));
+    std::size_t pieceStart = 0;  // the record index the piece starts with
+    for (std::size_t record = kFirstTaskRecord; record < kFirstTaskRecord + static_cast<std::size_t>(count); ++record) {
+      if (record - pieceStart == kRecordsPerPiece) {
+        piece = reader.Next(kPiece);
+        pieceStart = record;
+        if (!piece) {  // as if the file could not be read at all: the table stays as it was
+          while (table.TaskCount() > before) table.RemoveRow(table.TaskCount());
+          return;
+        }
+      }
+      table.AppendTaskFilled([&](TaskRecord& task) { ReadTask(*piece, record - pieceStart, codec, task); });
+    }
+  }
   if (flag) forceFlag = *flag;
 }
 
