@@ -1,6 +1,6 @@
 #pragma once
 // The task file's bytes made a piece at a time, as a save writes them.
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -40,14 +40,7 @@ class TaskFilePieces {
       } else if (index == 1) {
         RecordWriter(record).Int32(static_cast<std::int32_t>(count_));
       } else {
-        const std::size_t k = index - TaskFileFirstTaskRecord;
-        // The table is far larger than the cache: ask for a later task's texts now, so they
-        // arrive while this one is written.
-        const auto* ahead = reinterpret_cast<const char*>(&taskAt_(std::min(k + kPrefetchAhead, count_ - 1)));
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-        __builtin_prefetch(ahead + 128);
-        const TaskRecord& task = taskAt_(k);
+        const TaskRecord& task = taskAt_(index - TaskFileFirstTaskRecord);
         RecordWriter writer(record);
         for (const std::string* field : {&task.Mode, &task.From, &task.To, &task.At, &task.Action}) {
           writer.Text(codec_.GbkView(*field));
@@ -58,8 +51,6 @@ class TaskFilePieces {
   }
 
  private:
-  static constexpr std::size_t kPrefetchAhead = 8;
-
   std::int16_t forceFlag_;
   std::size_t count_;
   TaskAt taskAt_;
