@@ -2,6 +2,7 @@
 // Whole-file reads and crash-safe whole-file writes for the scheduler's data files.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,28 @@ namespace kestrune {
 // nullopt when the file does not exist or cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file);
 
+// Reads a file from its start a piece at a time into one buffer reused for every piece, so
+// that a large file takes no memory of its size: in a fresh process every page of such
+// memory costs a fault on first touch, and those faults were most of a long list's load.
+class FilePieceReader {
+ public:
+  // Opened() tells whether the file exists and could be opened for reading.
+  explicit FilePieceReader(const std::filesystem::path& file);
+  ~FilePieceReader();
+  FilePieceReader(const FilePieceReader&) = delete;
+  FilePieceReader& operator=(const FilePieceReader&) = delete;
+
+  bool Opened() const { return opened_; }
+  // The file's next `wanted` bytes, fewer only where the file ends (empty after its end);
+  // nullopt when the file could not be read. Valid until the next call.
+  std::optional<std::span<const std::uint8_t>> Next(std::size_t wanted);
+
+ private:
+  std::intptr_t handle_ = -1;  // the platform's file descriptor or handle
+  bool opened_ = false;
+  std::vector<std::uint8_t> buffer_;
+};
+
 // Writes the bytes to a temporary file in the same folder, flushes it to the disk and
 // then puts it in the place of the file in one step, so that a crash or power loss
 // leaves either the old or the new file, never a half-written or missing one. Creates
@@ -21,6 +44,14 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 // replacement: the new file is then in place but may not survive a power loss, and the
 // caller must not tell the user it was saved.
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// The same, for a file whose bytes are made while it is written: piece(offset, length) is
+// asked for the pieces in order (each ReplaceWriteChunk bytes long but the last) and returns
+// where those bytes lie, valid until its next call. A large file then passes through one
+// small buffer that stays in the processor's cache on its way to the system, instead of
+// being built whole in fresh memory first.
+using FilePieceSource = std::function<const std::uint8_t*(std::size_t offset, std::size_t length)>;
+bool ReplaceFileContents(const std::filesystem::path& file, std::size_t size, const FilePieceSource& piece);
 
 // The system calls of a replacement, in order. Writes come in pieces of at most
 // ReplaceWriteChunk bytes, one step each. Not every platform has every step: Windows

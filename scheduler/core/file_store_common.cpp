@@ -13,6 +13,11 @@ void SetReplaceStepHook(ReplaceStepHook hook) { replaceStepHook = hook; }
 
 StepFault BeforeReplaceStep(ReplaceStep step) { return replaceStepHook ? replaceStepHook(step) : StepFault::None; }
 
+bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  return ReplaceFileContents(file, bytes.size(),
+                             [bytes](std::size_t offset, std::size_t) { return bytes.data() + offset; });
+}
+
 std::filesystem::path PrepareReplacement(const std::filesystem::path& file) {
   std::error_code error;
   const std::filesystem::path folder = file.parent_path();

@@ -38,12 +38,20 @@ bool Injected(ReplaceStep step) {
   return true;
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+// One write per piece in the normal case; a short write goes on from where it stopped.
+bool WriteAll(int fd, std::size_t size, const FilePieceSource& source) {
   std::size_t written = 0;
-  while (written < bytes.size()) {
+  std::size_t pieceStart = 0;
+  std::size_t pieceEnd = 0;
+  const std::uint8_t* piece = nullptr;
+  while (written < size) {
     if (Injected(ReplaceStep::Write)) return false;
-    const std::size_t piece = std::min(bytes.size() - written, ReplaceWriteChunk);
-    const ssize_t result = ::write(fd, bytes.data() + written, piece);
+    if (written == pieceEnd) {
+      pieceStart = written;
+      pieceEnd = written + std::min(size - written, ReplaceWriteChunk);
+      piece = source(pieceStart, pieceEnd - pieceStart);
+    }
+    const ssize_t result = ::write(fd, piece + (written - pieceStart), pieceEnd - written);
     if (result < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -88,14 +96,36 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
   return bytes;
 }
 
-bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+FilePieceReader::FilePieceReader(const std::filesystem::path& file)
+    : handle_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)), opened_(handle_ >= 0) {}
+
+FilePieceReader::~FilePieceReader() {
+  if (opened_) ::close(static_cast<int>(handle_));
+}
+
+std::optional<std::span<const std::uint8_t>> FilePieceReader::Next(std::size_t wanted) {
+  if (buffer_.size() < wanted) buffer_.resize(wanted);
+  std::size_t filled = 0;
+  while (filled < wanted) {
+    const ssize_t result = ::read(static_cast<int>(handle_), buffer_.data() + filled, wanted - filled);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (result == 0) break;
+    filled += static_cast<std::size_t>(result);
+  }
+  return std::span<const std::uint8_t>(buffer_.data(), filled);
+}
+
+bool ReplaceFileContents(const std::filesystem::path& file, std::size_t size, const FilePieceSource& piece) {
   const std::filesystem::path temporary = PrepareReplacement(file);
   std::error_code error;
   {
     if (Injected(ReplaceStep::CreateTemporary)) return false;
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) return false;
-    const bool written = WriteAll(fd.get(), bytes) && !Injected(ReplaceStep::FlushFile) && ::fsync(fd.get()) == 0;
+    const bool written = WriteAll(fd.get(), size, piece) && !Injected(ReplaceStep::FlushFile) && ::fsync(fd.get()) == 0;
     if (!written || Injected(ReplaceStep::CloseFile) || !fd.Close()) {
       std::filesystem::remove(temporary, error);
       return false;

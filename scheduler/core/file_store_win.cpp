@@ -61,19 +61,54 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
   return bytes;
 }
 
-bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+FilePieceReader::FilePieceReader(const std::filesystem::path& file)
+    : handle_(reinterpret_cast<std::intptr_t>(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))),
+      opened_(reinterpret_cast<HANDLE>(handle_) != INVALID_HANDLE_VALUE) {}
+
+FilePieceReader::~FilePieceReader() {
+  if (opened_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::optional<std::span<const std::uint8_t>> FilePieceReader::Next(std::size_t wanted) {
+  if (buffer_.size() < wanted) buffer_.resize(wanted);
+  std::size_t filled = 0;
+  while (filled < wanted) {
+    DWORD read = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer_.data() + filled,
+                  static_cast<DWORD>(std::min<std::size_t>(wanted - filled, 1u << 30)), &read, nullptr)) {
+      return std::nullopt;
+    }
+    if (read == 0) break;
+    filled += read;
+  }
+  return std::span<const std::uint8_t>(buffer_.data(), filled);
+}
+
+bool ReplaceFileContents(const std::filesystem::path& file, std::size_t size, const FilePieceSource& piece) {
   const std::filesystem::path temporary = PrepareReplacement(file);
   {
     if (Injected(ReplaceStep::CreateTemporary)) return false;
     FileHandle handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle.get() == INVALID_HANDLE_VALUE) return false;
+    // One write per piece in the normal case; a short write goes on from where it stopped.
     std::size_t written = 0;
+    std::size_t pieceStart = 0;
+    std::size_t pieceEnd = 0;
+    const std::uint8_t* bytes = nullptr;
     bool ok = true;
-    while (ok && written < bytes.size()) {
+    while (ok && written < size) {
+      ok = !Injected(ReplaceStep::Write);
+      if (!ok) break;
+      if (written == pieceEnd) {
+        pieceStart = written;
+        pieceEnd = written + std::min(size - written, ReplaceWriteChunk);
+        bytes = piece(pieceStart, pieceEnd - pieceStart);
+      }
       DWORD chunk = 0;
-      const DWORD wanted = static_cast<DWORD>(std::min(bytes.size() - written, ReplaceWriteChunk));
-      ok = !Injected(ReplaceStep::Write) && WriteFile(handle.get(), bytes.data() + written, wanted, &chunk, nullptr) &&
+      ok = WriteFile(handle.get(), bytes + (written - pieceStart), static_cast<DWORD>(pieceEnd - written), &chunk,
+                     nullptr) &&
            chunk > 0;
       written += chunk;
     }

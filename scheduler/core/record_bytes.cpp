@@ -24,27 +24,10 @@ RecordReader::RecordReader(std::span<const std::uint8_t> file, std::size_t recor
   std::memcpy(padded_.data(), file.data() + start, file.size() - start);
 }
 
-void RecordWriter::Int16(std::int16_t value) {
-  assert(position_ + 2 <= RecordSize);
-  const auto bits = static_cast<std::uint16_t>(value);
-  bytes_[position_++] = static_cast<std::uint8_t>(bits & 0xFF);
-  bytes_[position_++] = static_cast<std::uint8_t>(bits >> 8);
-}
-
 void RecordWriter::Int32(std::int32_t value) {
   assert(position_ + 4 <= RecordSize);
   auto bits = static_cast<std::uint32_t>(value);
   for (int i = 0; i < 4; ++i, bits >>= 8) bytes_[position_++] = static_cast<std::uint8_t>(bits & 0xFF);
-}
-
-void RecordWriter::Text(std::string_view gbk) {
-  // An earlier text of a damaged record read back in full can leave no room even for
-  // the length; the text is then left out, as the reader finds it missing too.
-  if (RecordSize - position_ < 2) return;
-  const std::size_t length = GbkPrefixLength(gbk, RecordSize - position_ - 2);
-  Int16(static_cast<std::int16_t>(length));
-  std::memcpy(bytes_ + position_, gbk.data(), length);
-  position_ += length;
 }
 
 void RecordWriter::AppendTo(std::vector<std::uint8_t>& file) const {

@@ -2,13 +2,17 @@
 // Fixed 128-byte records as both scheduler files use them: little-endian integers and
 // texts of a 16-bit byte length followed by the bytes, packed, the rest zero.
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "scheduler/core/gbk_text.h"
 
 namespace kestrune {
 
@@ -97,5 +101,43 @@ class RecordWriter {
   std::uint8_t* bytes_ = own_.data();
   std::size_t position_ = 0;
 };
+
+// Inline with their short copy: saving writes every field of every task through these.
+inline void RecordWriter::Int16(std::int16_t value) {
+  assert(position_ + 2 <= RecordSize);
+  const auto bits = static_cast<std::uint16_t>(value);
+  bytes_[position_++] = static_cast<std::uint8_t>(bits & 0xFF);
+  bytes_[position_++] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+// Every stored name is short: up to 16 bytes go in two overlapping fixed-size moves, with
+// no call and no loop beyond three bytes.
+inline void CopyShortText(std::uint8_t* to, const char* from, std::size_t length) {
+  const auto move = [to, from](std::size_t at, auto word) {
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+  };
+  if (length > 16) {
+    std::memcpy(to, from, length);
+  } else if (length >= 8) {
+    move(0, std::uint64_t{});
+    move(length - 8, std::uint64_t{});
+  } else if (length >= 4) {
+    move(0, std::uint32_t{});
+    move(length - 4, std::uint32_t{});
+  } else {
+    for (std::size_t i = 0; i < length; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
+  }
+}
+
+inline void RecordWriter::Text(std::string_view gbk) {
+  // An earlier text of a damaged record read back in full can leave no room even for
+  // the length; the text is then left out, as the reader finds it missing too.
+  if (RecordSize - position_ < 2) return;
+  const std::size_t length = GbkPrefixLength(gbk, RecordSize - position_ - 2);
+  Int16(static_cast<std::int16_t>(length));
+  CopyShortText(bytes_ + position_, gbk.data(), length);
+  position_ += length;
+}
 
 }  // namespace kestrune

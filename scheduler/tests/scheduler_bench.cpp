@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "scheduler/core/file_store.h"
 #include "scheduler/core/gbk_text.h"
 #include "scheduler/core/task_file.h"
+#include "scheduler/core/task_file_pieces.h"
 #include "scheduler/core/tick.h"
 #include "scheduler/tests/replace_step_hook.h"
 #include "scheduler/tests/temp_folder.h"
@@ -65,6 +67,21 @@ void BM_SerializeTaskFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializeTaskFile)->Unit(benchmark::kMillisecond);
 
+// The program's own work in a save: every piece of the file made from the table into the one
+// reused buffer that SaveTasks hands to the system, without the system calls.
+void BM_TaskFilePieces(benchmark::State& state) {
+  const TaskTable table = FullTable();
+  const auto taskAt = [&table](std::size_t k) -> const TaskRecord& { return table.Task(static_cast<int>(k) + 1); };
+  for (auto _ : state) {
+    GbkCodec codec;
+    TaskFilePieces pieces(1, static_cast<std::size_t>(table.TaskCount()), taskAt, codec);
+    for (std::size_t offset = 0; offset < pieces.Size(); offset += ReplaceWriteChunk) {
+      benchmark::DoNotOptimize(pieces.Piece(offset, std::min(pieces.Size() - offset, ReplaceWriteChunk)));
+    }
+  }
+}
+BENCHMARK(BM_TaskFilePieces)->Unit(benchmark::kMillisecond);
+
 // Where a save's wall time goes: the hook that runs before each system call of the
 // replacement stamps the clock, so each step's time is the time up to the next step (the last
 // one's up to SaveTasks' return) and the time before the first step is the file image's.
@@ -117,7 +134,8 @@ void BM_SaveTasksSteps(benchmark::State& state) {
 BENCHMARK(BM_SaveTasksSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor SaveTasks' wall time is held against: the same bytes written and flushed by a plain
-// write and fsync to one file, without a replacement's temporary file and rename.
+// write and fsync to one file, without a replacement's temporary file and rename. Like every
+// save after the first, it replaces a file of that size (whose blocks O_TRUNC releases).
 void BM_PlainWriteAndFsync(benchmark::State& state) {
   testing::TempFolder folder;
   const auto file = TaskFilePath(folder.path());
@@ -128,6 +146,7 @@ void BM_PlainWriteAndFsync(benchmark::State& state) {
   for (int row = 1; row <= table.TaskCount(); ++row) tasks.push_back(table.Task(row));
   const std::vector<std::uint8_t> bytes = SerializeTaskFile(1, tasks, codec);
   const auto plain = folder.path() / "plain.bin";
+  std::filesystem::copy_file(file, plain);
   for (auto _ : state) {
     const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {

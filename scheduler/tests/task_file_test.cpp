@@ -124,6 +124,31 @@ TEST(TaskFile, ARecordFilledByItsFirstTextSavesBackUnchanged) {
   EXPECT_EQ(Serialize(1, contents.tasks), file);
 }
 
+// A long list is made and written a piece at a time: every record, those on either side of a
+// piece's end included, holds what a one-task file holds for its task.
+TEST(TaskFile, ALongListSavesEachRecordAsAOneTaskFileHoldsIt) {
+  const TaskRecord longText{"按星期", std::string(60, 'y'), "星期五星期五星期五星期五星期五星期五星期五星期五星期五", "1:2:3",
+                            "注销"};
+  const std::vector<TaskRecord> kinds{kWeekdayTask, kDateTask, kRestartTask, longText, TaskRecord{}};
+  std::vector<Bytes> records;
+  for (const TaskRecord& task : kinds) {
+    const Bytes alone = Serialize(0, {task});
+    records.emplace_back(alone.begin() + 2 * RecordSize, alone.end());
+  }
+  TaskTable table;
+  Bytes expected = Concat({Record({1, 0}), Record({0xdc, 0x05})});  // 1500 tasks
+  for (int k = 0; k < 1500; ++k) {
+    const std::size_t kind = static_cast<std::size_t>(k * 7 % 5);
+    table.AppendTask(kinds[kind]);
+    expected.insert(expected.end(), records[kind].begin(), records[kind].end());
+  }
+  ASSERT_GT(expected.size(), 2 * ReplaceWriteChunk);
+  testing::TempFolder folder;
+  const auto file = TaskFilePath(folder.path());
+  ASSERT_TRUE(SaveTasks(file, table, 1));
+  EXPECT_EQ(ReadFileBytes(file), expected);
+}
+
 TEST(TaskFile, ADamagedCountPadsOnlyUpToTheOldMaximum) {
   const Bytes file = Concat({Record({1, 0}), Record({0xff, 0xff, 0xff, 0x7f})});
   EXPECT_EQ(Parse(file).tasks.size(), static_cast<std::size_t>(MaxPaddedTaskCount));
@@ -181,6 +206,50 @@ TEST(TaskFile, ASaveThatCannotWriteReportsIt) {
   table.AppendTask(kWeekdayTask);
   EXPECT_FALSE(SaveTasks(TaskFilePath(folder.path()), table, 0));
   EXPECT_EQ(ReadFileBytes(folder.path() / "date"), (Bytes{1, 2, 3}));
+}
+
+// Loading reads the file in pieces; whatever the file, the table and the flag come out as the
+// whole file parsed at once gives them: records across a piece's end, a file cut short in a
+// later piece, a count beyond the records present, a count above the old maximum.
+TEST(TaskFile, LoadingInPiecesGivesWhatTheWholeFileGives) {
+  const std::vector<TaskRecord> kinds{kWeekdayTask, kDateTask, kRestartTask};
+  std::vector<TaskRecord> tasks;
+  for (int k = 0; k < 1200; ++k) tasks.push_back(kinds[static_cast<std::size_t>(k % 3)]);
+  const Bytes full = Serialize(1, tasks);
+  const std::size_t piece = ReplaceWriteChunk;
+  const auto cut = [&full](std::size_t size) { return Bytes(full.begin(), full.begin() + static_cast<long>(size)); };
+  const auto withCount = [](Bytes file, std::uint32_t count) {
+    for (int i = 0; i < 4; ++i) file[RecordSize + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count >> (8 * i));
+    return file;
+  };
+  const struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"several pieces", full},
+      {"tasks end with the first piece", withCount(cut(piece), piece / RecordSize - 2)},
+      {"one task past the first piece", withCount(cut(piece + RecordSize), piece / RecordSize - 1)},
+      {"cut inside a record of the third piece", cut(2 * piece + 300)},
+      {"cut at the end of the second piece", cut(2 * piece)},
+      {"count beyond the records present", withCount(cut(piece + 5 * RecordSize), 20000)},
+      {"count above the old maximum", withCount(full, 40000)},
+      {"a few bytes", cut(3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder folder;
+    const auto file = TaskFilePath(folder.path());
+    ASSERT_TRUE(ReplaceFileContents(file, c.file));
+    TaskTable table;
+    std::int16_t flag = 7;
+    GetTasks(file, table, flag);
+    const TaskFileContents whole = Parse(c.file);
+    EXPECT_EQ(flag, whole.forceFlag.value_or(7));
+    ASSERT_EQ(static_cast<std::size_t>(table.TaskCount()), whole.tasks.size());
+    for (int row = 1; row <= table.TaskCount(); ++row) {
+      ASSERT_EQ(table.Task(row), whole.tasks[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
+  }
 }
 
 TEST(TaskFile, MissingFileChangesNothing) {
