@@ -84,7 +84,6 @@ bool FrmMain::Create(HWND owner, HICON icon) {
   taskbarCreated_ = ListenForTaskbarCreated(hwnd());
 
   frmWaring_.Create(hwnd(), PictureFolder());
-  frmAddNew_.Create(hwnd());
   frmset_.Create(hwnd());
   frmset_.LoadAndApply();
   return true;
@@ -201,12 +200,20 @@ void FrmMain::SetTopMost(SchedulerWindow window, bool topMost) {
   switch (window) {
     case SchedulerWindow::Main: target = hwnd(); break;
     case SchedulerWindow::Settings: target = frmset_.hwnd(); break;
-    case SchedulerWindow::AddTask: target = frmAddNew_.hwnd(); break;
+    case SchedulerWindow::AddTask:
+      // A window is made not on top, so only putting it on top needs the dialog made now.
+      if (topMost || frmAddNew_.hwnd()) target = AddDialog().hwnd();
+      break;
     case SchedulerWindow::Warning: target = frmWaring_.hwnd(); break;
   }
   if (target) {
     SetWindowPos(target, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+}
+
+FrmAddNew& FrmMain::AddDialog() {
+  if (!frmAddNew_.hwnd()) frmAddNew_.Create(hwnd());
+  return frmAddNew_;
 }
 
 void FrmMain::ResetButtons() {
@@ -448,7 +455,7 @@ void FrmMain::OnCommand(int id, int code) {
     case IdMainStandby: ExecuteNow(ActionStandby); break;
     case IdMainRestart: ExecuteNow(ActionRestart); break;
     case IdMainShutDown: ExecuteNow(ActionShutDown); break;
-    case IdMainAdd: frmAddNew_.Open(); break;
+    case IdMainAdd: AddDialog().Open(); break;
     case IdMainDelete: DeleteSelected(); break;
     case IdMainDeleteAll: DeleteAll(); break;
     default: break;
