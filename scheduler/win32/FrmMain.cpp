@@ -83,7 +83,6 @@ bool FrmMain::Create(HWND owner, HICON icon) {
   WindowStyle();
   taskbarCreated_ = ListenForTaskbarCreated(hwnd());
 
-  frmWaring_.Create(hwnd(), PictureFolder());
   frmset_.Create(hwnd());
   frmset_.LoadAndApply();
   return true;
@@ -181,7 +180,7 @@ void FrmMain::ReportSave(SavedFile saved, const std::filesystem::path& file, boo
 void FrmMain::SaveTasks() { SaveTaskFile(SaveOccasion::Unattended, nullptr); }
 
 void FrmMain::ShowWarning(std::string_view text, std::string_view actionName) {
-  frmWaring_.ShowWarning(text, actionName);
+  WarningForm().ShowWarning(text, actionName);
 }
 
 ActionEnd FrmMain::RunAction(std::string_view actionName, bool force) {
@@ -201,10 +200,12 @@ void FrmMain::SetTopMost(SchedulerWindow window, bool topMost) {
     case SchedulerWindow::Main: target = hwnd(); break;
     case SchedulerWindow::Settings: target = frmset_.hwnd(); break;
     case SchedulerWindow::AddTask:
-      // A window is made not on top, so only putting it on top needs the dialog made now.
+      // A window is made not on top, so only putting it on top needs it made now.
       if (topMost || frmAddNew_.hwnd()) target = AddDialog().hwnd();
       break;
-    case SchedulerWindow::Warning: target = frmWaring_.hwnd(); break;
+    case SchedulerWindow::Warning:
+      if (topMost || frmWaring_.hwnd()) target = WarningForm().hwnd();
+      break;
   }
   if (target) {
     SetWindowPos(target, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -214,6 +215,11 @@ void FrmMain::SetTopMost(SchedulerWindow window, bool topMost) {
 FrmAddNew& FrmMain::AddDialog() {
   if (!frmAddNew_.hwnd()) frmAddNew_.Create(hwnd());
   return frmAddNew_;
+}
+
+FrmWaring& FrmMain::WarningForm() {
+  if (!frmWaring_.hwnd()) frmWaring_.Create(hwnd(), PictureFolder());
+  return frmWaring_;
 }
 
 void FrmMain::ResetButtons() {

@@ -141,9 +141,10 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   ScaledFont titleFont_;
   Brush fieldBrush_;
 
-  // The add dialog, made when it is first needed (AddDialog): building it is a good part of the
-  // start-up otherwise, and most starts never open it.
+  // The add dialog and the warning window, each made when it is first needed: building them is a
+  // good part of the start-up otherwise, and most starts never show them.
   FrmAddNew& AddDialog();
+  FrmWaring& WarningForm();
 
   FrmWaring frmWaring_;
   FrmAddNew frmAddNew_{*this};
