@@ -10,8 +10,6 @@
 namespace kestrune {
 namespace {
 
-constexpr std::size_t kFirstTaskRecord = TaskFileFirstTaskRecord;
-
 // Fills the fields, which are empty, in place: a long list is read straight into the table's rows.
 void ReadTask(std::span<const std::uint8_t> file, std::size_t recordIndex, GbkCodec& codec, TaskRecord& task) {
   RecordReader reader(file, recordIndex);
@@ -34,11 +32,11 @@ std::optional<std::int16_t> ParseTasks(std::span<const std::uint8_t> file, TaskC
   const std::optional<std::int16_t> forceFlag = StoredFlag(file);
   const std::int32_t count = RecordReader(file, 1).Int32().value_or(0);
   if (count <= 0) return forceFlag;
-  const std::size_t present = RecordsPresent(file) > kFirstTaskRecord ? RecordsPresent(file) - kFirstTaskRecord : 0;
+  const std::size_t present = RecordsPresent(file) > TaskFileFirstTaskRecord ? RecordsPresent(file) - TaskFileFirstTaskRecord : 0;
   const std::size_t rows =
       std::min(static_cast<std::size_t>(count), std::max(present, static_cast<std::size_t>(MaxPaddedTaskCount)));
   taskCount(rows);
-  for (std::size_t k = 0; k < rows; ++k) readRow(kFirstTaskRecord + k);
+  for (std::size_t k = 0; k < rows; ++k) readRow(TaskFileFirstTaskRecord + k);
   return forceFlag;
 }
 
@@ -107,14 +105,7 @@ void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int1
   if (!piece) return;
   const std::int32_t count = RecordReader(*piece, 1).Int32().value_or(0);
   if (count > MaxPaddedTaskCount) {
-    std::vector<std::uint8_t> file(piece->begin(), piece->end());
-    for (;;) {
-      piece = reader.Next(kPiece);
-      if (!piece) return;
-      if (piece->empty()) break;
-      file.insert(file.end(), piece->begin(), piece->end());
-    }
-    LoadWholeFile(file, table, forceFlag);
+    if (const auto file = ReadFileBytes(taskFile)) LoadWholeFile(*file, table, forceFlag);
     return;
   }
   const auto flag = StoredFlag(*piece);  // the first piece holds the first records whole
@@ -123,7 +114,7 @@ void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int1
     const int before = table.TaskCount();
     table.Reserve(static_cast<std::size_t>(count));
     std::size_t pieceStart = 0;  // the record index the piece starts with
-    for (std::size_t record = kFirstTaskRecord; record < kFirstTaskRecord + static_cast<std::size_t>(count); ++record) {
+    for (std::size_t record = TaskFileFirstTaskRecord; record < TaskFileFirstTaskRecord + static_cast<std::size_t>(count); ++record) {
       if (record - pieceStart == kRecordsPerPiece) {
         piece = reader.Next(kPiece);
         pieceStart = record;
