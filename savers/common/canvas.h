@@ -4,6 +4,8 @@
 
 namespace savers {
 
+class ChangedAreas;
+
 // A colour as GDI stores it: red in the low byte, then green, then blue.
 struct Colour {
     std::uint8_t r = 0;
@@ -84,6 +86,14 @@ public:
     // canvases must be of the same kind (two memory canvases, or two GDI canvases), except that
     // a GDI canvas also shows a memory canvas.
     virtual void copyFrom(const Canvas& source) = 0;
+    // What copyFrom(source) paints, for a caller that knows more: if nothing has been drawn on
+    // this canvas since `source` was last copied to it, `changed` covers every pixel where
+    // `source` differs from what it held then. A canvas that remembers its last copy copies
+    // only those areas; the others copy everything.
+    virtual void copyChangedFrom(const Canvas& source, const ChangedAreas& changed) {
+        (void)changed;
+        copyFrom(source);
+    }
 
     // MoveToEx then LineTo.
     void line(Point from, Point to, const Pen& pen) {

@@ -30,6 +30,24 @@ bool withinLimits(Point p) {
 // except 11.
 constexpr double DotLimits[] = {0, 0, 10, 8, 18, 32, 34, 52, 74, 80, 98, 128, 146};
 
+// memcpy for the short rows of a few small areas, without a call per row: a few fixed-size
+// copies, the last one overlapping the one before where the length is not a multiple.
+inline void CopyShortRow(unsigned char* to, const unsigned char* from, std::size_t bytes) {
+    if (bytes >= 16) {
+        std::size_t at = 0;
+        for (; at + 16 <= bytes; at += 16) __builtin_memcpy(to + at, from + at, 16);
+        if (at < bytes) __builtin_memcpy(to + bytes - 16, from + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        __builtin_memcpy(to, from, 8);
+        __builtin_memcpy(to + bytes - 8, from + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        __builtin_memcpy(to, from, 4);
+        __builtin_memcpy(to + bytes - 4, from + bytes - 4, 4);
+    } else {
+        for (std::size_t at = 0; at < bytes; ++at) to[at] = from[at];
+    }
+}
+
 // floor(numerator / denominator) for a positive denominator.
 std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator) {
     std::int64_t quotient = numerator / denominator;
@@ -60,6 +78,7 @@ void RasterCanvas::fillClipped(std::int64_t left, std::int64_t top, std::int64_t
     const int firstRow = clamp(top, height_);
     const int endRow = clamp(bottom, height_);
     if (firstColumn == endColumn || firstRow >= endRow) return;
+    if (changes_) changes_->note({firstColumn, firstRow, endColumn, endRow});
     static_assert(sizeof(Colour) == 3, "pixels are packed three-byte colours");
     // A three-byte colour does not fill in wide stores; one row filled by doubling copies,
     // then copied to the others, runs at the speed of memset and memcpy.
@@ -128,6 +147,7 @@ void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const std::int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
     if (steps == 0) return;
+    if (changes_) noteSpan(from, to);
 
     const std::int64_t majorStart = xMajor ? from.x : from.y;
     const std::int64_t majorDirection = (xMajor ? dx : dy) < 0 ? -1 : 1;
@@ -307,10 +327,23 @@ void RasterCanvas::fillParallelogram(const std::int64_t (&corners)[4][2], Colour
     }
 }
 
+void RasterCanvas::noteSpan(Point from, Point to) {
+    const int left = std::max(std::min(from.x, to.x), 0);
+    const int top = std::max(std::min(from.y, to.y), 0);
+    // The far ends are at most the canvas's size, so one more cannot overflow.
+    const int right = std::min(std::max(from.x, to.x), width_ - 1) + 1;
+    const int bottom = std::min(std::max(from.y, to.y), height_ - 1) + 1;
+    changes_->note({left, top, right, bottom});
+}
+
 void RasterCanvas::copyFrom(const Canvas& source) {
     const auto* raster = dynamic_cast<const RasterCanvas*>(&source);
     assert(raster && "RasterCanvas::copyFrom needs another RasterCanvas");
     if (!raster || raster == this) return;
+    if (changes_) changes_->noteWhole();
+    lastSource_ = raster;
+    lastSourceWidth_ = raster->width_;
+    lastSourceHeight_ = raster->height_;
     const int columns = std::min(width_, raster->width_);
     const int rows = std::min(height_, raster->height_);
     if (width_ == raster->width_) {
@@ -321,6 +354,40 @@ void RasterCanvas::copyFrom(const Canvas& source) {
     for (int y = 0; y < rows; ++y) {
         auto from = raster->pixels_.begin() + static_cast<std::ptrdiff_t>(y) * raster->width_;
         std::copy(from, from + columns, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+    }
+}
+
+void RasterCanvas::copyChangedFrom(const Canvas& source, const ChangedAreas& changed) {
+    const auto* raster = dynamic_cast<const RasterCanvas*>(&source);
+    const bool cheaperWhole = changed.copyCost() > static_cast<std::int64_t>(width_) * height_;
+    if (changed.whole() || cheaperWhole || !raster || raster != lastSource_ || raster->width_ != lastSourceWidth_ ||
+        raster->height_ != lastSourceHeight_) {
+        copyFrom(source);
+        return;
+    }
+    copyAreasFrom(*raster, changed.rects());
+}
+
+void RasterCanvas::copyAreasFrom(const RasterCanvas& source, std::span<const Rect> areas) {
+    if (&source == this) return;
+    const int columns = std::min(width_, source.width_);
+    const int rows = std::min(height_, source.height_);
+    const auto stride = static_cast<std::size_t>(width_);
+    const auto sourceStride = static_cast<std::size_t>(source.width_);
+    for (const Rect& area : areas) {
+        const int left = std::max(area.left, 0);
+        const int right = std::min(area.right, columns);
+        const int top = std::max(area.top, 0);
+        const int bottom = std::min(area.bottom, rows);
+        if (left >= right || top >= bottom) continue;
+        if (changes_) changes_->note({left, top, right, bottom});
+        const auto bytes = static_cast<std::size_t>(right - left) * sizeof(Colour);
+        const auto* from = reinterpret_cast<const unsigned char*>(source.pixels_.data() +
+                                                                  static_cast<std::size_t>(top) * sourceStride + left);
+        auto* to = reinterpret_cast<unsigned char*>(pixels_.data() + static_cast<std::size_t>(top) * stride + left);
+        for (int y = top; y < bottom; ++y, from += sourceStride * sizeof(Colour), to += stride * sizeof(Colour)) {
+            CopyShortRow(to, from, bytes);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "savers/common/canvas.h"
+#include "savers/common/changed_areas.h"
 #include "savers/common/pixel_allocator.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace savers {
@@ -23,6 +25,7 @@ public:
     // Inline: the savers' drawing loops call it directly on a RasterCanvas for their densest work.
     void setPixel(int x, int y, Colour colour) override {
         if (!contains(x, y)) return;
+        if (changes_) [[unlikely]] changes_->note({x, y, x + 1, y + 1});
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = colour;
     }
     // A one-pixel line (as lineTo draws it) for callers that know both ends lie on the canvas,
@@ -44,6 +47,7 @@ public:
         const int change = 2 * (xMajor ? spanY : spanX);
         const int denominator = 2 * steps;
         int remainder = across < 0 ? steps - 1 : steps;
+        if (changes_) [[unlikely]] noteSpan(from, to);
         Colour* at = pixels_.data() + static_cast<std::ptrdiff_t>(from.y) * stride + from.x;
         if (change == 0) {  // level or upright: nothing to count
             for (int i = 0; i < steps; ++i, at += alongStep) *at = colour;
@@ -77,6 +81,15 @@ public:
         }
     }
     void copyFrom(const Canvas& source) override;
+    // When this canvas shows what `source` held at the last copy from it, only `changed` is copied.
+    void copyChangedFrom(const Canvas& source, const ChangedAreas& changed) override;
+    // The parts of `areas` that lie on both canvases, copied from `source` to the same place.
+    void copyAreasFrom(const RasterCanvas& source, std::span<const Rect> areas);
+
+    // From now on every drawing call notes where it wrote in `changes` (null: no longer):
+    // setPixel, the lines, fills and rectangles, and the copies. Stores made through data()
+    // are not noted.
+    void noteChangesIn(ChangedAreas* changes) { changes_ = changes; }
 
     // One unsigned comparison per axis also rejects negative coordinates.
     bool contains(int x, int y) const {
@@ -101,11 +114,19 @@ private:
     void wideLine(Point from, Point to, const Pen& pen);
     void roundDot(Point centre, std::int64_t width, Colour colour);
     void fillParallelogram(const std::int64_t (&corners)[4][2], Colour colour);
+    // Notes the box from `from` to `to`, both ends in, as far as it lies on the canvas.
+    void noteSpan(Point from, Point to);
 
     int width_;
     int height_;
     Pixels pixels_;
     Point current_;
+    ChangedAreas* changes_ = nullptr;
+    // The canvas last copied here whole, and its size then: copyChangedFrom copies only the
+    // changed areas when that is the source again.
+    const RasterCanvas* lastSource_ = nullptr;
+    int lastSourceWidth_ = 0;
+    int lastSourceHeight_ = 0;
 };
 
 }  // namespace savers

@@ -251,4 +251,122 @@ TEST(RasterCanvas, CopyTakesTheSourceFromTheOrigin) {
     EXPECT_EQ(picture(smaller), (std::vector<std::string>{"rr"}));
 }
 
+// A canvas noting its changes must cover every pixel a drawing call writes: a pixel left out
+// would keep a stale colour in the frames that copy only the noted areas.
+TEST(RasterCanvas, NotedChangesCoverEveryPixelWritten) {
+    using Draw = void (*)(RasterCanvas&);
+    const struct {
+        const char* name;
+        Draw draw;
+    } cases[] = {
+        {"pixel", [](RasterCanvas& c) { c.setPixel(5, 6, Red); }},
+        {"pixel outside", [](RasterCanvas& c) { c.setPixel(-1, 6, Red); }},
+        {"fill partly outside", [](RasterCanvas& c) { c.fillRect({-4, 10, 7, 40}, Red); }},
+        {"thin rectangle", [](RasterCanvas& c) { c.rectangle({20, 3, 9, 12}, {Red, 1}, Blue); }},
+        {"wide rectangle", [](RasterCanvas& c) { c.rectangle({8, 8, 20, 18}, {Red, 5}, Blue); }},
+        {"thin lines every way", [](RasterCanvas& c) {
+             for (const Point to : {Point{25, 3}, Point{3, 25}, Point{0, 0}, Point{29, 29}, Point{14, 0}, Point{0, 21}}) {
+                 c.line({14, 14}, to, {Red, 1});
+             }
+         }},
+        {"thin lines off the canvas", [](RasterCanvas& c) {
+             c.line({-10, -3}, {40, 12}, {Red, 1});
+             c.line({31, 5}, {-2, 28}, {Blue, 0});
+         }},
+        {"wide lines and dots", [](RasterCanvas& c) {
+             c.line({3, 3}, {20, 9}, {Red, 4});
+             c.line({26, 2}, {21, 27}, {Blue, 7});
+             c.line({10, 25}, {10, 25}, {Red, 6});
+             c.line({0, 29}, {29, 29}, {Blue, 3});
+         }},
+        {"lines from the current point", [](RasterCanvas& c) {
+             c.moveTo({2, 27});
+             c.lineTo({27, 27}, {Red, 1});
+             c.lineTo({27, 2}, {Blue, 2});
+         }},
+        {"areas copied", [](RasterCanvas& c) {
+             RasterCanvas other(12, 9);
+             other.fillRect({0, 0, 12, 9}, Red);
+             const Rect areas[] = {{1, 1, 4, 3}, {-5, 6, 30, 8}, {9, 2, 12, 40}};
+             c.copyAreasFrom(other, areas);
+         }},
+    };
+    for (const auto& test : cases) {
+        RasterCanvas canvas(30, 30);
+        canvas.fillRect({0, 0, 30, 30}, Colour{9, 9, 9});
+        const RasterCanvas::Pixels before = canvas.pixels();
+        savers::ChangedAreas noted;
+        canvas.noteChangesIn(&noted);
+        test.draw(canvas);
+        canvas.noteChangesIn(nullptr);
+        ASSERT_FALSE(noted.whole()) << test.name;
+        for (const Rect& area : noted.rects()) {
+            EXPECT_TRUE(area.left >= 0 && area.top >= 0 && area.right <= 30 && area.bottom <= 30) << test.name;
+        }
+        int written = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                if (canvas.pixel(x, y) == before[static_cast<std::size_t>(y) * 30 + x]) continue;
+                ++written;
+                bool covered = false;
+                for (const Rect& area : noted.rects()) covered = covered || area.contains(x, y);
+                EXPECT_TRUE(covered) << test.name << ": (" << x << ", " << y << ") was written but not noted";
+            }
+        }
+        EXPECT_EQ(written == 0, noted.rects().empty()) << test.name;
+    }
+}
+
+TEST(ChangedAreas, MergesNeighboursAndGivesUpPastItsLimit) {
+    savers::ChangedAreas areas;
+    areas.note({0, 0, 2, 2});
+    areas.note({2, 1, 4, 5});  // touches the one before: one box
+    areas.note({10, 10, 10, 20});  // empty
+    areas.note({8, 8, 9, 9});  // apart
+    ASSERT_EQ(areas.rects().size(), 2u);
+    EXPECT_EQ(areas.rects()[0], (Rect{0, 0, 4, 5}));
+    EXPECT_EQ(areas.coveredPixels(), 21);
+    EXPECT_EQ(areas.coveredRows(), 6);
+    EXPECT_FALSE(areas.whole());
+
+    areas.limitCost(areas.copyCost() + 130);
+    areas.note({20, 20, 21, 21});  // one more short row still fits
+    EXPECT_FALSE(areas.whole());
+    areas.note({30, 30, 31, 31});
+    EXPECT_TRUE(areas.whole());
+    areas.clear();
+    EXPECT_FALSE(areas.whole());
+    EXPECT_TRUE(areas.rects().empty());
+}
+
+// Copying only the changed areas to a canvas that holds the last copy gives what a whole copy
+// gives; from another canvas, or with the list given up, everything is copied.
+TEST(RasterCanvas, CopyChangedFromCopiesOnlyWhatChangedSinceTheLastCopy) {
+    // Large enough for a piecewise copy to be the cheaper one.
+    RasterCanvas frame(200, 100);
+    RasterCanvas window(200, 100);
+    window.copyFrom(frame);
+
+    savers::ChangedAreas changed;
+    frame.noteChangesIn(&changed);
+    frame.fillRect({1, 1, 3, 2}, Red);
+    frame.noteChangesIn(nullptr);
+    frame.setPixel(150, 90, Blue);  // not noted: a piecewise copy leaves it out
+    window.copyChangedFrom(frame, changed);
+    EXPECT_EQ(window.pixel(1, 1), Red);
+    EXPECT_EQ(window.pixel(2, 1), Red);
+    EXPECT_EQ(window.pixel(150, 90), Black);
+
+    RasterCanvas other(200, 100);
+    other.fillRect({0, 0, 200, 100}, Blue);
+    window.copyChangedFrom(other, changed);  // not the canvas copied last: all of it
+    EXPECT_EQ(window.pixels(), other.pixels());
+
+    window.copyFrom(frame);
+    frame.fillRect({0, 0, 200, 100}, Red);
+    changed.noteWhole();
+    window.copyChangedFrom(frame, changed);
+    EXPECT_EQ(window.pixels(), frame.pixels());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "savers/rain/core/rain_scene.h"
 
+#include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
 
 #include <algorithm>
@@ -29,6 +30,16 @@ void StartScene(Scene& scene, const SceneSources& sources) {
     scene.windPhase = 0.0;
 }
 
+namespace {
+
+constexpr int FramesWithoutNotingAfterBusyFrame = 15;
+
+std::int64_t PixelsOf(const savers::Rect& frame) {
+    return static_cast<std::int64_t>(frame.width()) * frame.height();
+}
+
+}  // namespace
+
 void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuffers) {
     if (!scene.snapshot) return;
     savers::Canvas& snapshot = *scene.snapshot;
@@ -43,7 +54,43 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
         if (!fresh) return;
     }
     savers::Canvas& backBuffer = fresh ? *fresh : *scene.backBuffer;
-    backBuffer.copyFrom(snapshot);
+
+    // A kept back buffer in memory differs from the snapshot only where the last frame drew
+    // into it or settled into the snapshot: putting back those areas is the same as copying
+    // the whole snapshot. What the window is sent is what changed since the last frame: those
+    // areas and what this frame draws.
+    auto* const backRaster = dynamic_cast<savers::RasterCanvas*>(&backBuffer);
+    auto* const snapshotRaster = dynamic_cast<savers::RasterCanvas*>(&snapshot);
+    const bool tracked = backRaster && snapshotRaster;
+    savers::ChangedAreas& drawn = scene.drawnLastFrame;
+    scene.changedSinceLastFrame.clear();
+    // Past two frames' worth the lists stop growing: such a frame is copied whole anyway.
+    const std::int64_t framePixels = PixelsOf(scene.rect);
+    drawn.limitCost(2 * framePixels);
+    scene.changedSinceLastFrame.limitCost(2 * framePixels);
+    const bool knownSinceLastFrame = tracked && !fresh && !drawn.whole();
+    if (knownSinceLastFrame && drawn.copyCost() <= framePixels) {
+        backRaster->copyAreasFrom(*snapshotRaster, drawn.rects());
+    } else {
+        backBuffer.copyFrom(snapshot);
+    }
+    if (knownSinceLastFrame) {
+        scene.changedSinceLastFrame.noteAll(drawn);
+    } else {
+        scene.changedSinceLastFrame.noteWhole();
+    }
+    drawn.clear();
+    // Noting costs a little for every line; a frame that gave up on its list is followed by
+    // others as busy, so the next ones are copied whole without noting, and a later frame
+    // tries again.
+    const bool noting = tracked && scene.framesWithoutNoting == 0;
+    if (scene.framesWithoutNoting > 0) --scene.framesWithoutNoting;
+    if (noting) {
+        backRaster->noteChangesIn(&drawn);
+        snapshotRaster->noteChangesIn(&drawn);
+    } else {
+        drawn.noteWhole();
+    }
 
     // Stars, twigs and candles never touch the screen's last row while they move.
     savers::Rect area = scene.rect;
@@ -59,13 +106,21 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
     // Snow moves against the whole screen, its last row included.
     UpdateSnow(scene.flakes, scene.windPhase, scene.settings.windLimit, scene.rect, scene.map, backBuffer, snapshot);
 
-    window.copyFrom(backBuffer);
+    if (noting) {
+        backRaster->noteChangesIn(nullptr);
+        snapshotRaster->noteChangesIn(nullptr);
+        if (drawn.whole()) scene.framesWithoutNoting = FramesWithoutNotingAfterBusyFrame;
+    }
+    scene.changedSinceLastFrame.noteAll(drawn);
+    window.copyChangedFrom(backBuffer, scene.changedSinceLastFrame);
     if (fresh && covered) scene.backBuffer = std::move(fresh);
 }
 
 void EndScene(Scene& scene) {
     scene.snapshot.reset();
     scene.backBuffer.reset();
+    scene.drawnLastFrame.clear();
+    scene.changedSinceLastFrame.clear();
     scene.stars = {};
     scene.twigs = std::vector<FirTwig>();  // each twig frees its segments
     scene.candles = {};

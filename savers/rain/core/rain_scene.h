@@ -10,6 +10,7 @@
 // from the snapshot, which is then copied to the window.
 
 #include "savers/common/canvas.h"
+#include "savers/common/changed_areas.h"
 #include "savers/common/screen_geometry.h"
 #include "savers/rain/core/candles.h"
 #include "savers/rain/core/falling_stars.h"
@@ -84,6 +85,13 @@ struct Scene {
     // Kept from frame to frame while the snapshot's copy covers all of it, so no frame
     // allocates and clears a whole screen only to overwrite it.
     std::unique_ptr<savers::Canvas> backBuffer;
+    // Where the last frame drew into the back buffer or settled into the snapshot: there the
+    // kept back buffer differs from the snapshot.
+    savers::ChangedAreas drawnLastFrame;
+    // Where this frame differs from the last one, for the copy to the window.
+    savers::ChangedAreas changedSinceLastFrame;
+    // Frames still to copy whole without noting what they draw, after one that drew too much.
+    int framesWithoutNoting = 0;
 };
 
 // Reads the settings, freezes the desktop, makes the element slots, builds the surface map
@@ -91,7 +99,8 @@ struct Scene {
 void StartScene(Scene& scene, const SceneSources& sources);
 
 // One frame: every element moves once, drawn over the snapshot in a back buffer (made once and
-// reused), which is then copied to `window`. Stars move against the screen less its last row; snow against the
+// reused), which is then copied to `window` (only what changed, when `window` holds the last
+// frame and remembers it). Stars move against the screen less its last row; snow against the
 // whole screen, so it piles up on the bottom row. Without a snapshot (the
 // capture failed) or a back buffer the frame draws nothing and nothing moves.
 void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuffers);
