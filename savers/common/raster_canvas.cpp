@@ -78,7 +78,7 @@ void RasterCanvas::fillClipped(std::int64_t left, std::int64_t top, std::int64_t
     const int firstRow = clamp(top, height_);
     const int endRow = clamp(bottom, height_);
     if (firstColumn == endColumn || firstRow >= endRow) return;
-    if (changes_) changes_->note({firstColumn, firstRow, endColumn, endRow});
+    if (watched_) drawn({firstColumn, firstRow, endColumn, endRow});
     static_assert(sizeof(Colour) == 3, "pixels are packed three-byte colours");
     // A three-byte colour does not fill in wide stores; one row filled by doubling copies,
     // then copied to the others, runs at the speed of memset and memcpy.
@@ -147,7 +147,7 @@ void RasterCanvas::thinLine(Point from, Point to, Colour colour) {
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const std::int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
     if (steps == 0) return;
-    if (changes_) noteSpan(from, to);
+    if (watched_) drawnSpan(from, to);
 
     const std::int64_t majorStart = xMajor ? from.x : from.y;
     const std::int64_t majorDirection = (xMajor ? dx : dy) < 0 ? -1 : 1;
@@ -327,13 +327,13 @@ void RasterCanvas::fillParallelogram(const std::int64_t (&corners)[4][2], Colour
     }
 }
 
-void RasterCanvas::noteSpan(Point from, Point to) {
+void RasterCanvas::drawnSpan(Point from, Point to) {
     const int left = std::max(std::min(from.x, to.x), 0);
     const int top = std::max(std::min(from.y, to.y), 0);
     // The far ends are at most the canvas's size, so one more cannot overflow.
     const int right = std::min(std::max(from.x, to.x), width_ - 1) + 1;
     const int bottom = std::min(std::max(from.y, to.y), height_ - 1) + 1;
-    changes_->note({left, top, right, bottom});
+    drawn({left, top, right, bottom});
 }
 
 void RasterCanvas::copyFrom(const Canvas& source) {
@@ -344,6 +344,7 @@ void RasterCanvas::copyFrom(const Canvas& source) {
     lastSource_ = raster;
     lastSourceWidth_ = raster->width_;
     lastSourceHeight_ = raster->height_;
+    watched_ = true;
     const int columns = std::min(width_, raster->width_);
     const int rows = std::min(height_, raster->height_);
     if (width_ == raster->width_) {
@@ -366,6 +367,8 @@ void RasterCanvas::copyChangedFrom(const Canvas& source, const ChangedAreas& cha
         return;
     }
     copyAreasFrom(*raster, changed.rects());
+    lastSource_ = raster;  // it holds that canvas's whole picture again
+    watched_ = true;
 }
 
 void RasterCanvas::copyAreasFrom(const RasterCanvas& source, std::span<const Rect> areas) {
@@ -380,7 +383,7 @@ void RasterCanvas::copyAreasFrom(const RasterCanvas& source, std::span<const Rec
         const int top = std::max(area.top, 0);
         const int bottom = std::min(area.bottom, rows);
         if (left >= right || top >= bottom) continue;
-        if (changes_) changes_->note({left, top, right, bottom});
+        if (watched_) drawn({left, top, right, bottom});
         const auto bytes = static_cast<std::size_t>(right - left) * sizeof(Colour);
         const auto* from = reinterpret_cast<const unsigned char*>(source.pixels_.data() +
                                                                   static_cast<std::size_t>(top) * sourceStride + left);

@@ -25,7 +25,7 @@ public:
     // Inline: the savers' drawing loops call it directly on a RasterCanvas for their densest work.
     void setPixel(int x, int y, Colour colour) override {
         if (!contains(x, y)) return;
-        if (changes_) [[unlikely]] changes_->note({x, y, x + 1, y + 1});
+        if (watched_) [[unlikely]] drawn({x, y, x + 1, y + 1});
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = colour;
     }
     // A one-pixel line (as lineTo draws it) for callers that know both ends lie on the canvas,
@@ -47,7 +47,7 @@ public:
         const int change = 2 * (xMajor ? spanY : spanX);
         const int denominator = 2 * steps;
         int remainder = across < 0 ? steps - 1 : steps;
-        if (changes_) [[unlikely]] noteSpan(from, to);
+        if (watched_) [[unlikely]] drawnSpan(from, to);
         Colour* at = pixels_.data() + static_cast<std::ptrdiff_t>(from.y) * stride + from.x;
         if (change == 0) {  // level or upright: nothing to count
             for (int i = 0; i < steps; ++i, at += alongStep) *at = colour;
@@ -88,8 +88,11 @@ public:
 
     // From now on every drawing call notes where it wrote in `changes` (null: no longer):
     // setPixel, the lines, fills and rectangles, and the copies. Stores made through data()
-    // are not noted.
-    void noteChangesIn(ChangedAreas* changes) { changes_ = changes; }
+    // are neither noted nor make the canvas forget its last copy.
+    void noteChangesIn(ChangedAreas* changes) {
+        changes_ = changes;
+        watched_ = changes_ || lastSource_;
+    }
 
     // One unsigned comparison per axis also rejects negative coordinates.
     bool contains(int x, int y) const {
@@ -114,19 +117,28 @@ private:
     void wideLine(Point from, Point to, const Pen& pen);
     void roundDot(Point centre, std::int64_t width, Colour colour);
     void fillParallelogram(const std::int64_t (&corners)[4][2], Colour colour);
-    // Notes the box from `from` to `to`, both ends in, as far as it lies on the canvas.
-    void noteSpan(Point from, Point to);
+    // A drawing call wrote inside `area` (on the canvas): it is noted, and the canvas no longer
+    // holds just the last copy.
+    void drawn(const Rect& area) {
+        if (changes_) changes_->note(area);
+        lastSource_ = nullptr;
+        watched_ = changes_ != nullptr;
+    }
+    // The same for the box from `from` to `to`, both ends in, as far as it lies on the canvas.
+    void drawnSpan(Point from, Point to);
 
     int width_;
     int height_;
     Pixels pixels_;
     Point current_;
     ChangedAreas* changes_ = nullptr;
-    // The canvas last copied here whole, and its size then: copyChangedFrom copies only the
-    // changed areas when that is the source again.
+    // The canvas last copied here whole, and its size then, until anything else is drawn here:
+    // copyChangedFrom copies only the changed areas when that is the source again.
     const RasterCanvas* lastSource_ = nullptr;
     int lastSourceWidth_ = 0;
     int lastSourceHeight_ = 0;
+    // Whether a drawing call has to note or forget anything: one test on the drawing paths.
+    bool watched_ = false;
 };
 
 }  // namespace savers

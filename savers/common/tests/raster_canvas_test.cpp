@@ -340,7 +340,8 @@ TEST(ChangedAreas, MergesNeighboursAndGivesUpPastItsLimit) {
 }
 
 // Copying only the changed areas to a canvas that holds the last copy gives what a whole copy
-// gives; from another canvas, or with the list given up, everything is copied.
+// gives; from another canvas, after drawing on the copy, or with the list given up, everything
+// is copied.
 TEST(RasterCanvas, CopyChangedFromCopiesOnlyWhatChangedSinceTheLastCopy) {
     // Large enough for a piecewise copy to be the cheaper one.
     RasterCanvas frame(200, 100);
@@ -363,6 +364,11 @@ TEST(RasterCanvas, CopyChangedFromCopiesOnlyWhatChangedSinceTheLastCopy) {
     EXPECT_EQ(window.pixels(), other.pixels());
 
     window.copyFrom(frame);
+    window.setPixel(5, 5, Blue);  // drawn on since: the window no longer holds that copy
+    changed.clear();
+    window.copyChangedFrom(frame, changed);
+    EXPECT_EQ(window.pixels(), frame.pixels());
+
     frame.fillRect({0, 0, 200, 100}, Red);
     changed.noteWhole();
     window.copyChangedFrom(frame, changed);
