@@ -83,7 +83,6 @@ bool FrmMain::Create(HWND owner, HICON icon) {
   WindowStyle();
   taskbarCreated_ = ListenForTaskbarCreated(hwnd());
 
-  frmset_.Create(hwnd());
   frmset_.LoadAndApply();
   return true;
 }
@@ -198,9 +197,11 @@ void FrmMain::SetTopMost(SchedulerWindow window, bool topMost) {
   HWND target = nullptr;
   switch (window) {
     case SchedulerWindow::Main: target = hwnd(); break;
-    case SchedulerWindow::Settings: target = frmset_.hwnd(); break;
+    // A window is made not on top, so only putting it on top needs it made now.
+    case SchedulerWindow::Settings:
+      if (topMost || frmset_.hwnd()) target = frmset_.Window();
+      break;
     case SchedulerWindow::AddTask:
-      // A window is made not on top, so only putting it on top needs it made now.
       if (topMost || frmAddNew_.hwnd()) target = AddDialog().hwnd();
       break;
     case SchedulerWindow::Warning:

@@ -42,8 +42,8 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   FrmMain(ProgramLocation program, PlatformSeams seams);
   ~FrmMain() override;
 
-  // Creates the window and the other three, and loads: table, lists, tasks, tray icon,
-  // settings. The window is still hidden.
+  // Creates the window and loads: table, lists, tasks, tray icon, settings. The other three
+  // windows are made when first needed. The window is still hidden.
   bool Create(HWND owner, HICON icon);
   // Centred, shown, and the clock timer running.
   void ShowAtStart();
@@ -141,8 +141,9 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   ScaledFont titleFont_;
   Brush fieldBrush_;
 
-  // The add dialog and the warning window, each made when it is first needed: building them is a
-  // good part of the start-up otherwise, and most starts never show them.
+  // The add dialog and the warning window, each made when it is first needed (as the settings
+  // window makes itself): building them is a good part of the start-up otherwise, and most
+  // starts never show them.
   FrmAddNew& AddDialog();
   FrmWaring& WarningForm();
 

@@ -91,14 +91,22 @@ void Frmset::UpdateEnabled() {
   EnableWindow(text2_, action);
 }
 
+HWND Frmset::Window() {
+  if (!hwnd()) Create(main_.hwnd());
+  return hwnd();
+}
+
 void Frmset::LoadAndApply() {
   const AppliedSettings applied = LoadAndApplySettings(main_.Program(), main_.Seams());
-  Fill(applied.form);
+  // A message is owned by this window, shown or not, so it needs the window made.
+  if (applied.message) Window();
+  if (hwnd()) Fill(applied.form);
   main_.ApplySettings(applied);
   if (applied.message) ShowMessage(hwnd(), *applied.message);
 }
 
 void Frmset::Open() {
+  Window();
   LoadAndApply();
   if (!IsWindowVisible(hwnd())) CenterOn(nullptr);
   ShowWindow(hwnd(), SW_SHOW);

@@ -17,11 +17,13 @@ class Frmset : public Form, public EditHooks {
   static constexpr wchar_t Caption[] = L"设置";
 
   explicit Frmset(FrmMain& main) : main_(main) {}
-  bool Create(HWND owner);
-  // The load procedure: read the file, apply it, show its values (the window stays as it is).
+  // The load procedure: read the file, apply it, show its values in the window if it is made
+  // (the window stays as it is). Made only when needed, the window takes nothing from the start.
   void LoadAndApply();
   // The settings button: load and apply, then show the window.
   void Open();
+  // The window, made on first use, owned by the main window.
+  HWND Window();
 
   // Text1 and Text2 take digits and backspace only.
   bool OnEditChar(HWND edit, wchar_t key) override;
@@ -30,6 +32,7 @@ class Frmset : public Form, public EditHooks {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  bool Create(HWND owner);
   void Fill(const SettingsForm& form);
   SettingsForm ReadForm() const;
   void UpdateEnabled();

@@ -119,7 +119,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     main.ShowAtStart();
     exitCode = RunMessageLoop();
     // The windows go while the objects behind them are whole: destroying the main window
-    // also destroys the three it owns.
+    // also destroys the ones it owns.
     DestroyWindow(main.hwnd());
   }
   DestroyWindow(owner);
