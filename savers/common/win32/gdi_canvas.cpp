@@ -38,9 +38,6 @@ struct GdiCanvas::OwnedBitmap {
 
 GdiCanvas::GdiCanvas(HDC dc, int width, int height) : dc_(dc), width_(width), height_(height) {}
 
-GdiCanvas::GdiCanvas(HDC dc, int width, int height, WindowImage& image)
-    : dc_(dc), image_(&image), width_(width), height_(height) {}
-
 GdiCanvas::GdiCanvas(std::unique_ptr<OwnedBitmap> owned, int width, int height)
     : owned_(std::move(owned)), dc_(owned_->dc.get()), width_(width), height_(height) {}
 
@@ -161,11 +158,7 @@ void GdiCanvas::lineTo(Point to, const Pen& pen) {
 void GdiCanvas::copyFrom(const Canvas& source) {
     if (const auto* raster = dynamic_cast<const RasterCanvas*>(&source)) {
         flushLines();
-        if (image_) {
-            image_->show(dc_, *raster, nullptr, width_, height_);
-        } else {
-            ShowRaster(dc_, *raster, width_, height_);
-        }
+        ShowRaster(dc_, *raster, width_, height_);
         return;
     }
     const auto* gdiSource = dynamic_cast<const GdiCanvas*>(&source);
@@ -173,16 +166,6 @@ void GdiCanvas::copyFrom(const Canvas& source) {
     flushLines();
     BitBlt(dc_, 0, 0, std::min(width_, gdiSource->width_), std::min(height_, gdiSource->height_), gdiSource->dc(), 0,
            0, SRCCOPY);
-}
-
-void GdiCanvas::copyChangedFrom(const Canvas& source, const ChangedAreas& changed) {
-    const auto* raster = dynamic_cast<const RasterCanvas*>(&source);
-    if (!raster || !image_) {
-        copyFrom(source);
-        return;
-    }
-    flushLines();
-    image_->show(dc_, *raster, &changed, width_, height_);
 }
 
 }  // namespace savers

@@ -3,7 +3,6 @@
 
 #include "savers/common/canvas.h"
 #include "savers/common/win32/gdi_handles.h"
-#include "savers/common/win32/raster_blit.h"
 
 #include <array>
 #include <cstdint>
@@ -25,9 +24,6 @@ public:
     // Draws on a device context that someone else owns (a window's, from GetDC), whose
     // drawable area is `width` x `height`.
     GdiCanvas(HDC dc, int width, int height);
-    // The same, for a window that memory canvases are shown on through `image`, kept by the
-    // caller from frame to frame (see copyChangedFrom).
-    GdiCanvas(HDC dc, int width, int height, WindowImage& image);
 
     // A bitmap of its own in a memory device context compatible with `compatibleWith`, black
     // at first unless told otherwise; null when GDI cannot make one.
@@ -51,8 +47,6 @@ public:
     void lineTo(Point to, const Pen& pen) override;
     // From another GDI canvas, or from a memory canvas (a scene drawn in memory, shown).
     void copyFrom(const Canvas& source) override;
-    // With a window image, a memory canvas's changed areas are converted and sent alone.
-    void copyChangedFrom(const Canvas& source, const ChangedAreas& changed) override;
 
 private:
     struct OwnedBitmap;
@@ -72,7 +66,6 @@ private:
 
     std::unique_ptr<OwnedBitmap> owned_;
     HDC dc_;
-    WindowImage* image_ = nullptr;
     int width_;
     int height_;
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <vector>
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -46,63 +45,16 @@ void ToPackedPlain(const Colour* from, std::uint32_t* to, std::size_t count) {
     ToPackedPlain(from + i, to + i, count - i);
 }
 
-// The changed areas, widened to groups of four pixels that start at a multiple of four (the
-// last group of a row may overlap the one before): a pixel outside the areas did not change,
-// so converting it again writes what the image already holds. A group reads 16 bytes for its
-// 12; a group whose read would run past the source's last pixel goes the plain way.
-[[gnu::target("ssse3")]] void ToPackedAreasShuffled(const RasterCanvas& source, std::span<const Rect> areas,
-                                                    std::uint32_t* bits, int width) {
-    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(source.pixels().data());
-    const auto stride = static_cast<std::size_t>(source.width());
-    const std::size_t total = source.pixels().size() * 3;
-    const auto w = static_cast<std::size_t>(width);
-    for (const Rect& area : areas) {
-        const int right = std::min(width, (area.right + 3) & ~3);
-        const int left = std::max(0, std::min(area.left & ~3, right - 4));
-        if (right - left < 4) {
-            for (int y = area.top; y < area.bottom; ++y) {
-                ToPackedPlain(source.pixels().data() + static_cast<std::size_t>(y) * stride + left,
-                              bits + static_cast<std::size_t>(y) * w + left, static_cast<std::size_t>(right - left));
-            }
-            continue;
-        }
-        for (int y = area.top; y < area.bottom; ++y) {
-            const std::size_t rowPixel = static_cast<std::size_t>(y) * stride;
-            std::uint32_t* row = bits + static_cast<std::size_t>(y) * w;
-            for (int group = left;; group += 4) {
-                const int at = std::min(group, right - 4);
-                const std::size_t start = 3 * (rowPixel + static_cast<std::size_t>(at));
-                if (start + 16 <= total) {
-                    const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + start));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), _mm_shuffle_epi8(rgb, order));
-                } else {
-                    ToPackedPlain(source.pixels().data() + rowPixel + at, row + at, 4);
-                }
-                if (at + 4 >= right) break;
-            }
-        }
-    }
-}
-
 bool HasShuffle() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("ssse3");
 }
 #endif
 
-bool ShuffleAvailable() {
-#ifdef SAVERS_RASTER_SHUFFLE
-    static const bool shuffle = HasShuffle();
-    return shuffle;
-#else
-    return false;
-#endif
-}
-
 void ToPacked(const Colour* from, std::uint32_t* to, std::size_t count) {
 #ifdef SAVERS_RASTER_SHUFFLE
-    if (ShuffleAvailable()) {
+    static const bool shuffle = HasShuffle();
+    if (shuffle) {
         ToPackedShuffled(from, to, count);
         return;
     }
@@ -148,82 +100,6 @@ void ShowRaster(HDC dc, const RasterCanvas& source, int width, int height) {
         SetDIBitsToDevice(dc, 0, top, static_cast<DWORD>(width), static_cast<DWORD>(rows), 0, 0, 0,
                           static_cast<UINT>(rows), band.data(), &info, DIB_RGB_COLORS);
     }
-}
-
-void WindowImage::show(HDC dc, const RasterCanvas& source, const ChangedAreas* changed, int width, int height) {
-    width = std::min(width, source.width());
-    height = std::min(height, source.height());
-    if (width <= 0 || height <= 0) return;
-    const bool sameSource = &source == source_ && source.width() == sourceWidth_ &&
-                            source.height() == sourceHeight_ && width == width_ && height == height_;
-    source_ = &source;
-    sourceWidth_ = source.width();
-    sourceHeight_ = source.height();
-    if (!changed || changed->whole() || !sameSource) {
-        width_ = width;
-        height_ = height;
-        convertAll(source);
-        send(dc, {0, 0, width_, height_});
-        return;
-    }
-    const Rect area = convert(source, *changed);
-    if (area.left < area.right && area.top < area.bottom) send(dc, area);
-}
-
-void WindowImage::convertAll(const RasterCanvas& source) {
-    const auto w = static_cast<std::size_t>(width_);
-    bits_.resize(w * static_cast<std::size_t>(height_));
-    const Colour* pixels = source.pixels().data();
-    const auto stride = static_cast<std::size_t>(source.width());
-    if (w == stride) {
-        ToPacked(pixels, bits_.data(), bits_.size());
-        return;
-    }
-    for (int row = 0; row < height_; ++row) {
-        const auto at = static_cast<std::size_t>(row);
-        ToPacked(pixels + at * stride, bits_.data() + at * w, w);
-    }
-}
-
-Rect WindowImage::convert(const RasterCanvas& source, const ChangedAreas& changed) {
-    // The areas on the picture, and the box around them.
-    clipped_.clear();
-    Rect box{width_, height_, 0, 0};
-    for (const Rect& area : changed.rects()) {
-        const Rect on{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width_),
-                      std::min(area.bottom, height_)};
-        if (on.left >= on.right || on.top >= on.bottom) continue;
-        clipped_.push_back(on);
-        box = {std::min(box.left, on.left), std::min(box.top, on.top), std::max(box.right, on.right),
-               std::max(box.bottom, on.bottom)};
-    }
-#ifdef SAVERS_RASTER_SHUFFLE
-    if (ShuffleAvailable()) {
-        ToPackedAreasShuffled(source, clipped_, bits_.data(), width_);
-        return box;
-    }
-#endif
-    const Colour* pixels = source.pixels().data();
-    const auto stride = static_cast<std::size_t>(source.width());
-    const auto w = static_cast<std::size_t>(width_);
-    for (const Rect& on : clipped_) {
-        for (int y = on.top; y < on.bottom; ++y) {
-            ToPackedPlain(pixels + static_cast<std::size_t>(y) * stride + on.left,
-                          bits_.data() + static_cast<std::size_t>(y) * w + on.left,
-                          static_cast<std::size_t>(on.right - on.left));
-        }
-    }
-    return box;
-}
-
-// The rows of `area` go as a DIB of their own, starting at its first row, from which the
-// columns are taken: a top-down DIB read from its first row needs no row arithmetic.
-void WindowImage::send(HDC dc, const Rect& area) const {
-    const int rows = area.height();
-    const BITMAPINFO info = TopDown32(width_, rows);
-    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(area.width()), static_cast<DWORD>(rows), area.left,
-                      0, 0, static_cast<UINT>(rows), bits_.data() + static_cast<std::size_t>(area.top) * width_, &info,
-                      DIB_RGB_COLORS);
 }
 
 std::unique_ptr<RasterCanvas> ReadRaster(HDC dc, int left, int top, int width, int height) {

@@ -1,7 +1,6 @@
 // The winter scene's saver window: the scene starts when the window is created, a 1 ms timer
 // and every paint request render one frame, and the scene ends with the window.
 #include "savers/common/win32/gdi_canvas.h"
-#include "savers/common/win32/raster_blit.h"
 #include "savers/host/win32/screen_saver.h"
 #include "savers/rain/core/rain_random.h"
 #include "savers/rain/core/rain_scene.h"
@@ -21,8 +20,6 @@ constexpr UINT_PTR FrameTimer = 1;
 
 // One scene per process, alive from WM_CREATE to WM_DESTROY.
 rain::Scene g_scene;
-// The window's picture as last sent, so that a frame sends only what changed.
-savers::WindowImage g_image;
 
 std::uint32_t SeedOfNow() {
     SYSTEMTIME now{};
@@ -41,20 +38,18 @@ void OnCreate(HWND window) {
 // The frame is copied at (0, 0) in the virtual screen's size: the full-screen window covers the
 // virtual screen from its origin, so each pixel lands where it was captured, and a small preview
 // shows the top left of the scene at full scale.
-void OnFrame(HWND window, bool repaint) {
+void OnFrame(HWND window) {
     const savers::gdi::WindowDC dc(window);
     if (!dc) return;
-    if (repaint) g_image.invalidate();
-    savers::GdiCanvas screen(dc.get(), g_scene.rect.width(), g_scene.rect.height(), g_image);
+    savers::GdiCanvas screen(dc.get(), g_scene.rect.width(), g_scene.rect.height());
     // The frame is drawn in memory, where the scene's thousands of short lines cost a few
-    // stores each, and only what changed since the last frame is sent to the window.
+    // stores each, and copied to the window once.
     rain::RasterBackBuffers backBuffers;
     rain::RenderFrame(g_scene, screen, backBuffers);
 }
 
 void OnDestroy(HWND window) {
     rain::EndScene(g_scene);
-    g_image = savers::WindowImage();
     KillTimer(window, FrameTimer);
     // The host has posted the quit message: the process ends with exit code 0 once this
     // message returns, and no frame runs before that.
@@ -68,10 +63,8 @@ LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             OnCreate(window);
             break;
         case WM_TIMER:
-            OnFrame(window, false);
-            break;
         case WM_PAINT:
-            OnFrame(window, true);
+            OnFrame(window);
             break;
         case WM_DESTROY:
             OnDestroy(window);
