@@ -71,9 +71,10 @@ public:
     // copyCost), the list stands for the whole canvas and stops growing.
     void limitCost(std::int64_t pixels) { costLimit_ = pixels; }
     // What copying the areas row by row costs, in pixels of one copy of the whole canvas: each
-    // short row costs a call and a cache miss or two, about what a whole copy spends on 100
-    // pixels, and its pixels about twice what the whole copy spends on each (measured with the
-    // winter scene's frame benchmarks at 1920 x 1080).
+    // short row costs a cache miss or two, about what a whole copy spends on 128 pixels, and
+    // its pixels about twice what the whole copy spends on each (measured with the winter
+    // scene's frame benchmarks at 1920 x 1080: with 32 a row, ten thousand stars were copied
+    // piecewise and their frame took half as long again as with whole copies).
     std::int64_t copyCost() const { return rows_ * 128 + covered_ * 2; }
 
 private:
