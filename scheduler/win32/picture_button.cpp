@@ -78,10 +78,10 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
   state_ = PictureState::Normal;
   leftHeld_ = false;
   repeatedMouse_ = -1;
-  picturePath_ = pictureFolder + L"\\" + stem;
-  pictures_ = {};
-  read_ = {};
-  ReadPicture(PictureState::Normal);
+  for (PictureState state : {PictureState::Normal, PictureState::Hover, PictureState::Pressed}) {
+    pictures_[StateIndex(state)] =
+        LoadPictureFile(pictureFolder + L"\\" + stem + kStateSuffix[StateIndex(state)]);
+  }
   RECT place = bounds;
   const Picture& normal = pictures_[StateIndex(PictureState::Normal)];
   if ((place.right <= place.left || place.bottom <= place.top) && normal) {
@@ -122,16 +122,8 @@ void PictureButton::SetState(PictureState state) {
   ShowState(state);
 }
 
-void PictureButton::ReadPicture(PictureState state) {
-  const std::size_t index = StateIndex(state);
-  if (read_[index]) return;
-  pictures_[index] = LoadPictureFile(picturePath_ + kStateSuffix[index]);
-  read_[index] = true;
-}
-
 void PictureButton::ShowState(PictureState state) {
   if (state == state_) return;
-  ReadPicture(state);
   state_ = state;
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }

@@ -38,9 +38,7 @@ class PictureButton {
 
   // bounds are client pixels of the parent; empty bounds (no width or no height) take the
   // size of the normal picture at bounds' top left. pictureFolder ends without a separator
-  // (e.g. "<program folder>\res\button"). The normal picture is read here, the hover and
-  // pressed ones when first shown, each once: most buttons are never pointed at, and reading a
-  // picture is a good part of a window's creation.
+  // (e.g. "<program folder>\res\button"). The pictures are read here, once.
   bool Create(HWND parent, int id, const RECT& bounds, const std::wstring& pictureFolder,
               const std::wstring& stem, const std::wstring& text);
 
@@ -74,7 +72,6 @@ class PictureButton {
   void OnButtonDown(UINT message, LPARAM lParam);
   void OnMouseMove(LPARAM lParam);
   void OnLeftButtonUp(LPARAM lParam);
-  void ReadPicture(PictureState state);  // the first time only
   void ShowState(PictureState state);
   void Paint(HDC dc) const;
   void PaintPlainFace(HDC dc, const RECT& client, PictureState shown) const;
@@ -88,9 +85,7 @@ class PictureButton {
   HWND hwnd_ = nullptr;
   int id_ = 0;
   PictureState state_ = PictureState::Normal;
-  std::wstring picturePath_;         // folder and stem
   std::array<Picture, 3> pictures_;  // by PictureState
-  std::array<bool, 3> read_{};       // whether pictures_ holds what the file gave
   std::wstring overlayText_;
   Font ownFont_;
   HFONT chosenFont_ = nullptr;  // from WM_SETFONT; the parent owns it
