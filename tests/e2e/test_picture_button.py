@@ -253,8 +253,13 @@ def test(session, paths):
     def shutdown_pressed():
         return brightness(screen.face(SHUTDOWN)) < brightness(normal) - 30
 
-    point_to(driver, background, shutdown_normal, "the normal pictures")
+    # The pointer goes to the caption first, and a posted move over the background puts the
+    # buttons back: a real move to the background leaves an X motion event that Wine handles
+    # only once the window's queue is empty, which can be in the midst of the posted messages
+    # below, and that move resets every button.
     driver.place_cursor(window_rect[0] + 150, window_rect[1] + 10)
+    driver.post(screen.buttons[SHUTDOWN]["parent"], WM_MOUSEMOVE, 0, lparam(5, 5))
+    wait_until(shutdown_normal, 10, "the normal pictures")
     shutdown = screen.buttons[SHUTDOWN]["hwnd"]
     missing = screen.buttons[MISSING]["hwnd"]
     driver.post(shutdown, WM_LBUTTONDOWN, MK_LBUTTON, lparam(5, 5))
