@@ -9,6 +9,12 @@ namespace rain {
 
 void StartScene(Scene& scene, const SceneSources& sources) {
     LoadSettings(sources.registry, scene.settings);
+    // A back buffer kept from an earlier scene holds that scene's desktop: the first frame
+    // starts from a new one, copied whole.
+    scene.backBuffer.reset();
+    scene.drawnLastFrame.clear();
+    scene.changedSinceLastFrame.clear();
+    scene.framesWithoutNoting = 0;
     scene.snapshot = sources.desktop.capture();
     const savers::ScreenGeometry geometry = sources.desktop.geometry();
     scene.rect = savers::SceneRect(geometry);

@@ -102,6 +102,23 @@ TEST(RainScene, WithNoElementsEveryFrameShowsTheDesktopUnchanged) {
     }
 }
 
+// The back buffer is kept from frame to frame and restored only where the last frame drew; a
+// scene started again on the same object must still show its own desktop from its first frame.
+TEST(RainScene, AStartedAgainSceneShowsItsNewDesktop) {
+    Platform setup;
+    SetCounts(setup.registry, "0");
+    Scene scene;
+    StartScene(scene, setup.sources());
+    for (int frame = 0; frame < 3; ++frame) RenderFrame(scene, setup.window, setup.backBuffers);
+
+    auto other = std::make_shared<savers::RasterCanvas>(W, H);
+    other->fillRect({0, 0, W, H}, {90, 20, 160});
+    PictureDesktop otherDesktop(other, {0, 0, W, H});
+    StartScene(scene, {setup.registry, otherDesktop, setup.windows, FixedSeed(1)});
+    RenderFrame(scene, setup.window, setup.backBuffers);
+    EXPECT_EQ(setup.window.pixels(), other->pixels());
+}
+
 TEST(RainScene, StarsFallOverTheDesktopAndRestInTheSnapshot) {
     Platform setup;
     SetCounts(setup.registry, "2000");
