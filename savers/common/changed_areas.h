@@ -6,6 +6,7 @@
 
 #include "savers/common/canvas.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,10 +24,8 @@ public:
             Rect& last = rects_.back();
             if (area.left <= last.right && last.left <= area.right && area.top <= last.bottom &&
                 last.top <= area.bottom) {
-                const Rect merged{area.left < last.left ? area.left : last.left,
-                                  area.top < last.top ? area.top : last.top,
-                                  area.right > last.right ? area.right : last.right,
-                                  area.bottom > last.bottom ? area.bottom : last.bottom};
+                const Rect merged{std::min(area.left, last.left), std::min(area.top, last.top),
+                                  std::max(area.right, last.right), std::max(area.bottom, last.bottom)};
                 covered_ += Size(merged) - Size(last);
                 rows_ += merged.height() - last.height();
                 last = merged;
@@ -76,6 +75,8 @@ public:
     // scene's frame benchmarks at 1920 x 1080: with 32 a row, ten thousand stars were copied
     // piecewise and their frame took half as long again as with whole copies).
     std::int64_t copyCost() const { return rows_ * 128 + covered_ * 2; }
+    // Whether copying the areas row by row is cheaper than one copy of a canvas of `pixels`.
+    bool cheaperThanWhole(std::int64_t pixels) const { return !whole_ && copyCost() <= pixels; }
 
 private:
     void checkCost() {

@@ -360,9 +360,8 @@ void RasterCanvas::copyFrom(const Canvas& source) {
 
 void RasterCanvas::copyChangedFrom(const Canvas& source, const ChangedAreas& changed) {
     const auto* raster = dynamic_cast<const RasterCanvas*>(&source);
-    const bool cheaperWhole = changed.copyCost() > static_cast<std::int64_t>(width_) * height_;
-    if (changed.whole() || cheaperWhole || !raster || raster != lastSource_ || raster->width_ != lastSourceWidth_ ||
-        raster->height_ != lastSourceHeight_) {
+    if (!changed.cheaperThanWhole(static_cast<std::int64_t>(width_) * height_) || !raster || raster != lastSource_ ||
+        raster->width_ != lastSourceWidth_ || raster->height_ != lastSourceHeight_) {
         copyFrom(source);
         return;
     }

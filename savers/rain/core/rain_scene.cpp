@@ -7,6 +7,16 @@
 
 namespace rain {
 
+namespace {
+
+constexpr int FramesWithoutNotingAfterBusyFrame = 15;
+
+std::int64_t PixelsOf(const savers::Rect& frame) {
+    return static_cast<std::int64_t>(frame.width()) * frame.height();
+}
+
+}  // namespace
+
 void StartScene(Scene& scene, const SceneSources& sources) {
     LoadSettings(sources.registry, scene.settings);
     // A back buffer kept from an earlier scene holds that scene's desktop: the first frame
@@ -18,6 +28,9 @@ void StartScene(Scene& scene, const SceneSources& sources) {
     scene.snapshot = sources.desktop.capture();
     const savers::ScreenGeometry geometry = sources.desktop.geometry();
     scene.rect = savers::SceneRect(geometry);
+    // Past two frames' worth the lists stop growing: such a frame is copied whole anyway.
+    scene.drawnLastFrame.limitCost(2 * PixelsOf(scene.rect));
+    scene.changedSinceLastFrame.limitCost(2 * PixelsOf(scene.rect));
     scene.primary = savers::PrimaryInScene(geometry);
 
     // Twig records draw their tint when they are made, before the generator is seeded below.
@@ -35,16 +48,6 @@ void StartScene(Scene& scene, const SceneSources& sources) {
     runtime::srand(sources.seed());
     scene.windPhase = 0.0;
 }
-
-namespace {
-
-constexpr int FramesWithoutNotingAfterBusyFrame = 15;
-
-std::int64_t PixelsOf(const savers::Rect& frame) {
-    return static_cast<std::int64_t>(frame.width()) * frame.height();
-}
-
-}  // namespace
 
 void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuffers) {
     if (!scene.snapshot) return;
@@ -70,12 +73,8 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
     const bool tracked = backRaster && snapshotRaster;
     savers::ChangedAreas& drawn = scene.drawnLastFrame;
     scene.changedSinceLastFrame.clear();
-    // Past two frames' worth the lists stop growing: such a frame is copied whole anyway.
-    const std::int64_t framePixels = PixelsOf(scene.rect);
-    drawn.limitCost(2 * framePixels);
-    scene.changedSinceLastFrame.limitCost(2 * framePixels);
     const bool knownSinceLastFrame = tracked && !fresh && !drawn.whole();
-    if (knownSinceLastFrame && drawn.copyCost() <= framePixels) {
+    if (knownSinceLastFrame && drawn.cheaperThanWhole(PixelsOf(scene.rect))) {
         backRaster->copyAreasFrom(*snapshotRaster, drawn.rects());
     } else {
         backBuffer.copyFrom(snapshot);
