@@ -13,7 +13,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import WineSession  # noqa: E402
+from harness import WineSession, wait_until  # noqa: E402
 from harness import wine_prefix  # noqa: E402
 
 
@@ -40,8 +40,21 @@ def run_headless(exe, args, caption, screenshot, driver_exe):
     with WineSession(artifacts, locale=None) as session:
         session.use_driver(driver_exe)
         program = session.start(exe, *args)
-        window = session.driver().find(caption, timeout=60)
-        rect = session.driver().rect(window["hwnd"])["window"]
+        driver = session.driver()
+        window = driver.find(caption, timeout=60)
+        # A window may exist hidden while it loads; photograph it once it shows and its
+        # picture has settled (two reads alike, and more than one colour).
+        wait_until(lambda: driver.describe(window["hwnd"])["visible"], 60, f"the window {caption!r} to show")
+        rect = driver.rect(window["hwnd"])["window"]
+        last = [None]
+
+        def painted():
+            pixels = session.pixels(rect)
+            settled = pixels == last[0] and len(set(pixels[2][i:i + 3] for i in range(0, len(pixels[2]), 3 * 97))) > 1
+            last[0] = pixels
+            return settled
+
+        wait_until(painted, 60, f"the window {caption!r} to be painted", interval=0.25)
         shot = session.screenshot("window", crop=rect)
         os.replace(shot, screenshot)
         print(f"{os.path.basename(exe)} is running on Xvfb; its window is in {screenshot}")

@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import dark_share, expect, run_e2e, wait_until  # noqa: E402
+from harness import E2EError, dark_share, expect, run_e2e, wait_until  # noqa: E402
 from rain_desktop import close_windows, open_windows  # noqa: E402
 from two_monitors import DESKS, expect_desk  # noqa: E402
 
@@ -36,6 +36,10 @@ def saver_window(driver, cls, caption):
     return None
 
 
+def blanking_windows(driver):
+    """The visible blanking windows as (rectangle, topmost)."""
+    return [(tuple(w["rect"]), w["topmost"]) for w in driver.windows() if w["class"] == BLANKING_CLASS and w["visible"]]
+
 
 def make_test(name, layout):
     cls, caption = SAVERS[name]
@@ -55,9 +59,17 @@ def make_test(name, layout):
         window = wait_until(lambda: saver_window(driver, cls, caption), 30, f"{name}'s full-screen window")
         rect = driver.rect(window["hwnd"])["window"]
         expect(tuple(rect) == layout.primary, f"full-screen window at {rect}, not on the primary monitor")
-        blanking = [w for w in driver.windows() if w["class"] == BLANKING_CLASS and w["visible"]]
-        expect([(tuple(w["rect"]), w["topmost"]) for w in blanking] == [(layout.second, True)],
-               f"blanking windows {blanking}")
+        # Exactly one, over the second monitor, topmost; the failure names what was last seen.
+        seen = []
+
+        def covered_once():
+            seen[:] = blanking_windows(driver)
+            return seen == [(layout.second, True)]
+
+        try:
+            wait_until(covered_once, 20, "one topmost blanking window over the second monitor")
+        except E2EError as error:
+            raise E2EError(f"{error}; blanking windows {seen}") from None
         wait_until(lambda: dark_share(session.pixels(SECOND)) > 0.999, 20, "the second monitor blanked")
         # The saver draws on the primary monitor as before.
         wait_until(lambda: dark_share(session.pixels(PRIMARY)) < 0.999, 60, f"{name} drawing on the primary")

@@ -52,11 +52,14 @@ bool SaverApp::openPreview(std::optional<std::int32_t> parentWindow) {
 
 bool SaverApp::openFullScreen(int screenWidth, int screenHeight) {
   auto* window = new SaverWindow;
-  if (!window->createView(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, RECT{0, 0, screenWidth, screenHeight}, nullptr)) {
+  // Made hidden and shown only once the other monitors are covered, so that their live
+  // desktop never shows beside a running saver.
+  if (!window->createView(WS_EX_TOPMOST, WS_POPUP, RECT{0, 0, screenWidth, screenHeight}, nullptr)) {
     return false;
   }
   setMainWindow(window);
   window->blankOtherMonitors();
+  ShowWindow(window->handle(), SW_SHOW);
   // Started by a program in the background, the window may not get the foreground by
   // itself, and keys would then go to the window beneath it.
   SetForegroundWindow(window->handle());

@@ -127,13 +127,16 @@ int RunFullScreen(HINSTANCE instance) {
 
     RegisterSaverClass(instance);
     const RECT area = FullScreenRectangle(ScreenSaverHostSettings.fullScreenArea);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, SaverClassName, FullScreenCaption, WS_POPUP | WS_VISIBLE,
-                                  area.left, area.top, area.right - area.left, area.bottom - area.top, nullptr,
-                                  nullptr, instance, nullptr);
+    // Made hidden and shown only once the other monitors are covered, so that their live
+    // desktop never shows beside a running saver.
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, SaverClassName, FullScreenCaption, WS_POPUP, area.left, area.top,
+                                  area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance,
+                                  nullptr);
     if (!window) return ExitNoWindow;
     if (ScreenSaverHostSettings.fullScreenArea == FullScreenArea::PrimaryScreen) {
         g_saver.otherMonitors.open(instance, window);
     }
+    ShowWindow(window, SW_SHOW);
     // Started by a program in the background, the window may not get the foreground by
     // itself, and keys would then go to the window beneath it.
     SetForegroundWindow(window);
