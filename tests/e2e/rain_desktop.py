@@ -2,7 +2,7 @@
 runs over, how a run ends, and finding the stars on the screen."""
 import os
 
-from harness import expect
+from harness import expect, wait_until
 
 KEY = r"HKCU\SOFTWARE\Valdane\Christmas"
 # Whole-window rectangles of the two fixture windows: (left, top, right, bottom).
@@ -24,9 +24,27 @@ def open_windows(session, driver, paths, windows=WINDOWS, cursor=(1000, 740)):
     for number, rect in enumerate(windows, start=1):
         desk.append(session.start(fixture, "--number", str(number), ",".join(map(str, rect))))
         window = driver.find(f"Desktop Window {number}", timeout=30)
+        wait_until(lambda: driver.describe(window["hwnd"])["visible"], 30, f"fixture window {number} to show")
         expect(driver.rect(window["hwnd"])["window"] == list(rect), f"window {number} at the wrong place")
     driver.place_cursor(*cursor)
     return desk
+
+
+def settled_desktop(session, windows=WINDOWS, to_pixels=lambda rect: rect):
+    """The screen's pixels once every fixture window is painted (white at its centre) and no
+    star colour shows, so every star seen later is the saver's; `to_pixels` maps a window's
+    screen rectangle to the picture's."""
+    def settled():
+        pixels = session.pixels()
+        width, _, rgb = pixels
+        for rect in windows:
+            left, top, right, bottom = to_pixels(rect)
+            i = (((top + bottom) // 2) * width + (left + right) // 2) * 3
+            if tuple(rgb[i:i + 3]) != (255, 255, 255):
+                return None
+        return None if star_pixels(pixels) else pixels
+
+    return wait_until(settled, 20, "the fixture windows painted on a desktop without star colours")
 
 
 def end_saver_and_windows(driver, program, saver, desk):

@@ -7,7 +7,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
-from rain_desktop import along_top_edge, end_saver_and_windows, open_windows, reg_add, star_pixels  # noqa: E402
+from rain_desktop import (along_top_edge, end_saver_and_windows, open_windows, reg_add, settled_desktop,  # noqa: E402
+                          star_pixels)
 from two_monitors import SECOND_LEFT as DESK, expect_desk  # noqa: E402
 
 # Screen coordinates: one window on the primary monitor, one on the second, left of it.
@@ -20,11 +21,7 @@ def test(session, paths):
     scr = paths.require(os.path.join(paths.dist, "res", "屏幕保护", "rain.scr"))
     desk = open_windows(session, driver, paths, windows=WINDOWS, cursor=(DESK.second[0] + 20, 580))
 
-    def desktop_without_stars():
-        pixels = session.pixels()
-        return None if star_pixels(pixels) else pixels
-
-    desktop = wait_until(desktop_without_stars, 10, "a desktop without star colours")
+    desktop = settled_desktop(session, WINDOWS, DESK.to_pixels)
     session.screenshot("desktop-two-monitors")
 
     for name, value in [("Sterne", 1000), ("Tannentreffer", 10), ("Fenstertreffer", 100), ("Silber", 100),

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
-from rain_desktop import (WINDOWS, along_top_edge, close_windows, open_windows, reg_add,  # noqa: E402
+from rain_desktop import (WINDOWS, along_top_edge, close_windows, open_windows, reg_add, settled_desktop,  # noqa: E402
                           star_pixels)
 
 WIDTH, HEIGHT = 1024, 768
@@ -22,11 +22,7 @@ def open_desktop(session, driver, paths):
     desktop shows no star colour, so every star seen later is the saver's."""
     desk = open_windows(session, driver, paths)
 
-    def desktop_without_stars():
-        pixels = session.pixels()
-        return None if star_pixels(pixels) else pixels
-
-    desktop = wait_until(desktop_without_stars, 10, "a desktop without star colours")
+    desktop = settled_desktop(session)
     session.screenshot("desktop")
     return desk, desktop
 

@@ -52,7 +52,7 @@ def make_test(name, layout):
         left, top, right, bottom = WINDOW_ON_SECOND
         window_on_second = (*layout.point(left, top), *layout.point(right, bottom))
         desk = open_windows(session, driver, paths, windows=[window_on_second], cursor=layout.point(*CURSOR))
-        expect(dark_share(session.pixels(SECOND)) < 0.8, "the second monitor is dark before the saver")
+        wait_until(lambda: dark_share(session.pixels(SECOND)) < 0.8, 20, "the window on the second monitor drawn")
         session.screenshot("desktop-before")
 
         program = session.start(scr, "/s")
