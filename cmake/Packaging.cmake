@@ -77,6 +77,6 @@ its hacks:
  - pyrelle: pixel fireworks;
  - rain: stars, fir twigs, candles and snow over the frozen desktop.
 Each comes with its settings description, manual page and desktop entry.
-Add a line such as \"/usr/libexec/xscreensaver/rain --root\" to the
-programs of ~/.xscreensaver to have the daemon run one.")
+To have the daemon run one, add its command, such as
+/usr/libexec/xscreensaver/rain --root, to the programs of ~/.xscreensaver.")
 include(CPack)
