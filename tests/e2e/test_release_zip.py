@@ -70,15 +70,25 @@ def add_task(session, paths, folder):
     expect(code == 0, f"kestrune ended with {code}")
 
 
+def colours(pixels, step=8):
+    """The colours of every step-th pixel of every step-th row."""
+    width, height, rgb = pixels
+    return {rgb[at:at + 3] for y in range(0, height, step) for at in range(y * width * 3, (y + 1) * width * 3, step * 3)}
+
+
 def full_screen(session, driver, scr, window_class):
+    before = session.pixels()
     program = session.start(scr, "/s")
     window = wait_until(lambda: next((w for w in driver.windows()
                                       if w["class"] == window_class and w["visible"]
                                       and w["rect"] == [0, 0, WIDTH, HEIGHT]), None),
                         60, f"{os.path.basename(scr)}'s full-screen window")
-    # Drawing has begun once the screen changes under the saver.
-    first = session.pixels()
-    wait_until(lambda: session.pixels() != first, 60, f"{os.path.basename(scr)} to draw")
+    # The saver draws once the screen is neither the desktop before it nor one plain colour
+    # (the black of a window not yet drawn on, or the frozen desktop without stars).
+    def drawn():
+        pixels = session.pixels()
+        return pixels != before and len(colours(pixels)) > 1
+    wait_until(drawn, 90, f"{os.path.basename(scr)} to draw")
     session.screenshot(f"{os.path.basename(scr)}-full-screen")
     driver.key("a", window["hwnd"])
     code = program.wait(timeout=30)
