@@ -6,8 +6,9 @@
 # desktop entry x11/<name>.desktop (when present) and a manual page made from its --help, where
 # Debian's screen saver daemon looks for its hacks under CMAKE_INSTALL_PREFIX:
 #   libexec/xscreensaver/<name>, share/xscreensaver/config/<name>.xml,
-#   share/applications/screensavers/<name>.desktop, share/man/man6/<name>.6
-# All of it is the install component `x11_savers`.
+#   share/applications/screensavers/<name>.desktop, share/man/man6/<name>.6.gz
+# All of it is the install component `x11_savers`; the target `x11_savers` builds everything
+# the component installs.
 
 set(KESTRUNE_X11 OFF)
 if(NOT WIN32 AND NOT KESTRUNE_FUZZ)
@@ -17,6 +18,10 @@ if(NOT WIN32 AND NOT KESTRUNE_FUZZ)
   else()
     message(STATUS "No X11 or Xext headers: the savers' X11 programs are not built")
   endif()
+endif()
+
+if(KESTRUNE_X11)
+  add_custom_target(x11_savers)
 endif()
 
 function(add_x11_hack target)
@@ -37,7 +42,14 @@ function(add_x11_hack target)
             ${ARG_OUTPUT_NAME} ${man}.txt ${man}
     DEPENDS ${target} ${PROJECT_SOURCE_DIR}/savers/host/x11/help_to_man.py
     COMMENT "Manual page of ${ARG_OUTPUT_NAME}")
-  add_custom_target(${target}_manual ALL DEPENDS ${man})
+  # Installed compressed, as Debian's manual pages are (without a time stamp: the same page
+  # gives the same bytes).
+  add_custom_command(OUTPUT ${man}.gz
+    COMMAND gzip -9 --no-name --keep --force ${man}
+    DEPENDS ${man}
+    VERBATIM)
+  add_custom_target(${target}_manual ALL DEPENDS ${man}.gz)
+  add_dependencies(x11_savers ${target} ${target}_manual)
 
   install(TARGETS ${target} RUNTIME DESTINATION libexec/xscreensaver COMPONENT x11_savers)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_OUTPUT_NAME}.xml
@@ -51,5 +63,5 @@ function(add_x11_hack target)
       message(STATUS \"Installing: \${target}\")
       file(WRITE \"\${target}\" \"\${entry}\")" COMPONENT x11_savers)
   endif()
-  install(FILES ${man} DESTINATION share/man/man6 COMPONENT x11_savers)
+  install(FILES ${man}.gz DESTINATION share/man/man6 COMPONENT x11_savers)
 endfunction()

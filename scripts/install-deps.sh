@@ -25,6 +25,9 @@ packages=(
   locales
   # kestrune's button pictures are drawn at build time from the CJK font
   python3-pil
+  # releases (scripts/release.sh): the Debian package's dependencies found by dpkg-shlibdeps,
+  # and its checks
+  dpkg-dev lintian
 )
 
 missing=()

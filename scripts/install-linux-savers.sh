@@ -7,12 +7,21 @@
 #   PREFIX/share/applications/screensavers/   desktop entries
 #
 #   scripts/install-linux-savers.sh [PREFIX]
+#   scripts/install-linux-savers.sh --package
 #
 # Installs the build packages that are missing (with sudo when not root), builds the
 # optimised preset, and uses sudo for the installation when PREFIX is not writable.
+# With --package it makes the Debian package kestrune-savers of the same files instead (as
+# scripts/release.sh does) and installs that under /usr with apt, which also installs the
+# libraries it depends on; apt then knows the files and removes them with the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=prefix
 prefix="${1:-/usr}"
+if [ "${1:-}" = "--package" ]; then
+  mode=package
+  prefix=/usr
+fi
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
@@ -21,6 +30,9 @@ packages=(
   # the build always makes the benchmark and test programs' libraries available
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "$mode" = package ]; then
+  packages+=(dpkg-dev)  # dpkg-shlibdeps finds the package's dependencies
+fi
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
@@ -38,10 +50,19 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset bench --log-level=WARNING >/dev/null
-cmake --build --preset bench --target corvane_x11 pyrelle_x11 rain_x11 \
-      corvane_x11_manual pyrelle_x11_manual rain_x11_manual
+cmake --build --preset bench --target x11_savers
 
-install=(cmake --install build/bench --component x11_savers --prefix "$prefix")
+if [ "$mode" = package ]; then
+  rm -f build/bench/packages/kestrune-savers_*.deb
+  cpack --preset linux-savers-deb -B "$PWD/build/bench/packages"
+  deb=$(ls build/bench/packages/kestrune-savers_*.deb)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get install -y -qq "./$deb"
+  echo "install-linux-savers: installed $(basename "$deb"); try /usr/libexec/xscreensaver/rain"
+  exit 0
+fi
+
+install=(cmake --install build/bench --component x11_savers --prefix "$prefix" --strip)
 existing="$prefix"
 while [ ! -e "$existing" ]; do existing="$(dirname "$existing")"; done
 if [ -w "$existing" ] && { [ ! -e "$prefix/libexec" ] || [ -w "$prefix/libexec" ]; }; then

@@ -1,8 +1,9 @@
 """Reads the resources of a built Windows program (.exe or .scr) for the resource checks:
-the image's resource directory, its string table and its extended dialog templates."""
+the image's resource directory, its string table, its extended dialog templates and its
+version resource."""
 import struct
 
-RT_ICON, RT_DIALOG, RT_STRING, RT_GROUP_ICON = 3, 5, 6, 14
+RT_ICON, RT_DIALOG, RT_STRING, RT_GROUP_ICON, RT_VERSION = 3, 5, 6, 14, 16
 DS_SETFONT, WS_SYSMENU = 0x40, 0x00080000
 
 
@@ -103,6 +104,49 @@ def read_dialog(data):
         items.append((control_id & 0xFFFF, cls, text, ix, iy, icx, icy))
     return {"style": style, "size": (cx, cy), "title": title, "font": font, "items": items,
             "item_styles": item_styles}
+
+
+def _version_node(data, at):
+    """One node of a version resource: (key, value bytes, children, length)."""
+    length, value_length, text = struct.unpack_from("<HHH", data, at)
+    key, value_at = sz_or_ord(data, at + 6)
+    value_at = (value_at + 3) & ~3
+    value_end = value_at + (2 * value_length if text else value_length)
+    value = data[value_at:min(value_end, at + length)]
+    children = []
+    child = (value_end + 3) & ~3
+    while child < at + length:
+        node = _version_node(data, child)
+        if node[3] == 0:
+            break
+        children.append(node)
+        child = (child + node[3] + 3) & ~3
+    return key, value, children, length
+
+
+def read_version_info(data):
+    """The version resource as Windows shows it in a file's properties: the fixed file and
+    product versions (four numbers each), the string tables' languages and their texts."""
+    key, fixed, children, _ = _version_node(data, 0)
+    assert key == "VS_VERSION_INFO", f"version resource named {key!r}"
+    signature, _, file_high, file_low, product_high, product_low = struct.unpack_from("<6I", fixed)
+    assert signature == 0xFEEF04BD, "no fixed file information"
+
+    def numbers(high, low):
+        return (high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF)
+
+    tables, strings, translations = [], {}, []
+    for child_key, _, grandchildren, _ in children:
+        if child_key == "StringFileInfo":
+            for table, _, entries, _ in grandchildren:
+                tables.append(table)
+                for name, value, _, _ in entries:
+                    strings[name] = value.decode("utf-16-le").rstrip("\0")
+        elif child_key == "VarFileInfo":
+            for _, value, _, _ in grandchildren:
+                translations += [struct.unpack_from("<HH", value, i) for i in range(0, len(value) - 3, 4)]
+    return {"file_version": numbers(file_high, file_low), "product_version": numbers(product_high, product_low),
+            "tables": tables, "strings": strings, "translations": translations}
 
 
 def read_resources(path):
