@@ -5,6 +5,7 @@
 #include "scheduler/core/countdown.h"
 #include "scheduler/core/task_file.h"
 #include "scheduler/core/tick.h"
+#include "scheduler/win32/accessible_name.h"
 #include "scheduler/win32/control_ids.h"
 #include "scheduler/win32/local_clock.h"
 
@@ -94,8 +95,8 @@ void FrmMain::CreateControls() {
   fieldBrush_ = Brush(CreateSolidBrush(RGB(0, 0, 0)));
 
   // The task list
-  AddLabel(L"计划任务：按日期范围（每天）或按星期范围（每周），到执行时间自动执行命令",
-           TwipsRect(120, 630, 9060, 240));
+  HWND tableLabel = AddLabel(L"计划任务：按日期范围（每天）或按星期范围（每周），到执行时间自动执行命令",
+                             TwipsRect(120, 630, 9060, 240));
   // Wide enough for the six columns and a vertical scroll bar, so a long list needs no
   // horizontal one.
   const RECT listTwips = TwipsRect(120, 900, 9120, 3600);
@@ -106,13 +107,14 @@ void FrmMain::CreateControls() {
   AddLabel(L"（强制：不等其他程序响应，直接执行计划任务）", TwipsRect(4860, 4710, 4320, 240));
 
   // Execute now
-  AddLabel(L"立即执行", TwipsRect(9360, 660, 2400, 270), SS_LEFT, boldFont_.get());
-  option1_ = AddOptionButton(L"强制", TwipsRect(9420, 1980, 1100, 270), IdMainOptionForce);
+  HWND nowLabel = AddLabel(L"立即执行", TwipsRect(9360, 660, 2400, 270), SS_LEFT, boldFont_.get());
+  option1_ = AddOptionButton(L"强制", TwipsRect(9420, 1980, 1100, 270), IdMainOptionForce, GroupStart::Yes);
   option2_ = AddOptionButton(L"正常", TwipsRect(10650, 1980, 1100, 270), IdMainOptionNormal);
+  SetChecked(option1_, false);
   SetChecked(option2_, true);
 
   // The one-off countdown
-  AddLabel(L"普通模式", TwipsRect(9360, 2310, 1000, 270), SS_LEFT, boldFont_.get());
+  EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 1000, 270), SS_LEFT, boldFont_.get()));
   AddLabel(L"到点执行一次", TwipsRect(10380, 2325, 1400, 240));
   std::array<HWND, 3> fields{};
   const std::array<int, 3> fieldIds = {IdMainHours, IdMainMinutes, IdMainSeconds};
@@ -139,6 +141,22 @@ void FrmMain::CreateControls() {
     AddPictureButton(buttons_[i], place.id, place.twips, PictureFolder(), place.stem, place.stem);
   }
   buttons_[0].SetOverlayText(Wide(CountdownStartText));  // Label5
+
+  // Names a screen reader could not tell from the labels: the fields sit between colons,
+  // and the two boxes read "强制执行" alike.
+  const std::array<const wchar_t*, 3> fieldNames = {L"时", L"分", L"秒"};
+  for (std::size_t i = 0; i < fields.size(); ++i) NameControl(fields[i], fieldNames[i]);
+  NameControl(combo1_, L"普通模式执行命令");
+  SetAccessibleName(check1_, L"强制执行计划任务");
+  SetAccessibleName(check2_, L"普通模式强制执行");
+
+  // Tab order in reading order: the title band's commands, the task list and its commands,
+  // then the right-hand column from the top.
+  SetWindowPos(buttons_[2].hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  OrderControls({buttons_[2].hwnd(), buttons_[1].hwnd(), buttons_[3].hwnd(), tableLabel, list_.hwnd(),
+                 buttons_[8].hwnd(), buttons_[9].hwnd(), buttons_[10].hwnd(), check1_});
+  OrderControls({nowLabel, buttons_[4].hwnd(), buttons_[5].hwnd(), buttons_[6].hwnd(), buttons_[7].hwnd()});
+  OrderControls({check2_, buttons_[0].hwnd()});
 
   trayMenu_ = CreatePopupMenu();
   AppendMenuW(trayMenu_, MF_STRING, IdMenuShow, L"显示");
@@ -517,6 +535,12 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (header.hwndFrom == list_.hwnd() && header.code == LVN_KEYDOWN &&
+          reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE) {
+        OnCommand(IdMainDelete, BN_CLICKED);  // the Delete key in the list is the delete command
+        return 0;
+      }
       LRESULT result = 0;
       if (list_.OnNotify(*reinterpret_cast<NMHDR*>(lParam), result)) return result;
       break;

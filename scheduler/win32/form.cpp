@@ -1,5 +1,7 @@
 #include "scheduler/win32/form.h"
 
+#include "scheduler/win32/accessible_name.h"
+
 #include <commctrl.h>
 
 #include <cmath>
@@ -109,6 +111,11 @@ bool IsChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == 
 
 void SetChecked(HWND button, bool checked) {
   SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+  const LONG_PTR type = style & BS_TYPEMASK;
+  if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) return;
+  const LONG_PTR wanted = checked ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+  if (wanted != style) SetWindowLongPtrW(button, GWL_STYLE, wanted);
 }
 
 void FillComboBox(HWND combo, const std::vector<std::wstring>& items, int selected) {
@@ -190,6 +197,11 @@ bool Form::CreateForm(const wchar_t* className, std::wstring_view caption, DWORD
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   font_ = AddFont(SongTi, 9);
+  // Focus rectangles stay hidden until the keyboard is used in the window, unless the user
+  // asked Windows to show them always.
+  BOOL alwaysCues = FALSE;
+  SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &alwaysCues, 0);
+  SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(alwaysCues ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   return true;
 }
 
@@ -281,6 +293,32 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(reinterpret_cast<HDC>(wParam), &client, backgroundBrush_.get());
       return 1;
     }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
+        return 0;
+      }
+      if (!HIWORD(wParam)) FocusInside();  // not when minimised
+      return 0;
+    case WM_SETFOCUS:
+      FocusInside();
+      return 0;
+    case WM_NEXTDLGCTL: {
+      // What a dialog does for the dialog manager's Tab and arrow keys.
+      HWND target = nullptr;
+      if (LOWORD(lParam)) {
+        target = reinterpret_cast<HWND>(wParam);
+      } else {
+        HWND focus = GetFocus();
+        target = GetNextDlgTabItem(hwnd_, focus && IsChild(hwnd_, focus) ? focus : nullptr, wParam != 0);
+      }
+      if (target && IsChild(hwnd_, target)) {
+        SetFocus(target);
+        if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
+      }
+      return 0;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       HDC dc = reinterpret_cast<HDC>(wParam);
@@ -291,6 +329,15 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcW(hwnd_, message, wParam, lParam);
   }
+}
+
+void Form::FocusInside() {
+  HWND target = savedFocus_;
+  if (!target || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  }
+  if (target) SetFocus(target);
 }
 
 HWND Form::AddControl(const wchar_t* className, std::wstring_view text, DWORD style, RECT twips, int id, HFONT font) {
@@ -324,9 +371,59 @@ HWND Form::AddCheckBox(std::wstring_view text, RECT twips, int id) {
   return AddControl(L"BUTTON", text, BS_AUTOCHECKBOX | WS_TABSTOP, twips, id);
 }
 
-HWND Form::AddOptionButton(std::wstring_view text, RECT twips, int id) {
-  // Plain radio buttons: each form groups its own, so no WS_GROUP bookkeeping is needed.
-  return AddControl(L"BUTTON", text, BS_RADIOBUTTON | WS_TABSTOP, twips, id);
+HWND Form::AddOptionButton(std::wstring_view text, RECT twips, int id, GroupStart start) {
+  // No tab stop until checked: the group is one stop, at its checked button, so the focus
+  // never lands on an unchecked one (the system clicks an option button that gets the focus).
+  return AddControl(L"BUTTON", text, BS_AUTORADIOBUTTON | (start == GroupStart::Yes ? WS_GROUP : 0), twips, id);
+}
+
+void Form::EndGroup(HWND firstAfter) {
+  SetWindowLongPtrW(firstAfter, GWL_STYLE, GetWindowLongPtrW(firstAfter, GWL_STYLE) | WS_GROUP);
+}
+
+void Form::NameControl(HWND control, std::wstring_view name) {
+  HWND label = CreateWindowExW(0, L"STATIC", std::wstring(name).c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                               0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), GetModuleHandleW(nullptr),
+                               nullptr);
+  if (label) {
+    HWND before = GetWindow(control, GW_HWNDPREV);
+    SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  SetAccessibleName(control, name);
+}
+
+void Form::OrderControls(std::initializer_list<HWND> controls) {
+  HWND previous = nullptr;
+  for (HWND control : controls) {
+    if (previous) SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = control;
+  }
+}
+
+void Form::ShowInFront() {
+  if (!IsWindowVisible(hwnd_)) {
+    HWND focus = GetFocus();
+    focusBeforeShow_ = (focus && GetAncestor(focus, GA_ROOT) != hwnd_) ? focus : nullptr;
+    savedFocus_ = nullptr;  // a window opened again starts at its first control
+  }
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  if (GetForegroundWindow() == hwnd_ || GetActiveWindow() == hwnd_) {
+    HWND focus = GetFocus();
+    if (!focus || GetAncestor(focus, GA_ROOT) != hwnd_ || focus == hwnd_) {
+      if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
+    }
+  }
+}
+
+void Form::Hide() {
+  const bool hadFocus = GetActiveWindow() == hwnd_;
+  HWND back = focusBeforeShow_;
+  focusBeforeShow_ = nullptr;
+  ShowWindow(hwnd_, SW_HIDE);
+  if (!hadFocus || !back || !IsWindow(back) || !IsWindowVisible(GetAncestor(back, GA_ROOT))) return;
+  SetForegroundWindow(GetAncestor(back, GA_ROOT));
+  SetFocus(back);
 }
 
 void Form::AddFrame(std::wstring_view text, RECT twips) { frames_.push_back(Frame{std::wstring(text), twips}); }

@@ -58,11 +58,29 @@ std::unique_ptr<PowerApi> MakePowerApi(const ProgramLocation& program, bool dryR
   return std::make_unique<Win32PowerApi>();
 }
 
+bool IsKeyboardNavigation(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  switch (message.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Returns the exit code WM_QUIT carries.
 int RunMessageLoop() {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
+    if (top && IsKeyboardNavigation(message)) {
+      // From now on the window shows where the focus is.
+      SendMessageW(top, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    }
     if (top && IsDialogMessageW(top, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
