@@ -216,7 +216,7 @@ void FrmAddNew::OnPaint() {
                  Pixels(180), client.right - Pixels(180), TitleOverflow::Ellipsis);
   PaintFrames(dc);
   const RECT marker = PixelRect(TwipsRect(kMarkerLeftTwips, markerTopTwips_, kMarkerSizeTwips, kMarkerSizeTwips));
-  FillRoundRect(dc, marker, kGreen, Pixels(90));
+  FillRoundRect(dc, marker, Themed(kGreen, COLOR_HIGHLIGHT), Pixels(90));
   EndPaint(hwnd(), &paint);
 }
 

@@ -349,7 +349,7 @@ void FrmMain::OnPaint() {
   PaintTitleBand(dc, client.right, titleFont_.get(), L"Kestrune 定时关机 2.0", Pixels(180), Pixels(8700),
                  TitleOverflow::Clip);
   // The right-hand column is set apart from the task list by a line.
-  Pen line(CreatePen(PS_SOLID, 1, RGB(160, 176, 200)));
+  Pen line(CreatePen(PS_SOLID, 1, Themed(RGB(160, 176, 200), COLOR_BTNTEXT)));
   {
     Selection pen(dc, line.get());
     MoveToEx(dc, Pixels(9270), Pixels(660), nullptr);
@@ -358,7 +358,7 @@ void FrmMain::OnPaint() {
     LineTo(dc, Pixels(11790), Pixels(2250));
   }
   if (shape1Visible_) {
-    Pen green(CreatePen(PS_SOLID, 2, kGreen));
+    Pen green(CreatePen(PS_SOLID, 2, Themed(kGreen, COLOR_HIGHLIGHT)));
     Selection pen(dc, green.get());
     Selection brush(dc, GetStockObject(NULL_BRUSH));
     RoundRect(dc, shape1_.left + 1, shape1_.top + 1, shape1_.right, shape1_.bottom, Pixels(120), Pixels(120));
@@ -489,6 +489,11 @@ void FrmMain::OnCommand(int id, int code) {
 
 HBRUSH FrmMain::CountdownFieldColours(HDC dc, HWND control) const {
   if (!countdownFields_.Contains(control)) return nullptr;
+  if (HighContrast()) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+  }
   SetTextColor(dc, RGB(255, 255, 255));
   SetBkColor(dc, RGB(0, 0, 0));
   return fieldBrush_.get();

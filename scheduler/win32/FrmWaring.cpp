@@ -91,7 +91,7 @@ bool FrmWaring::Steady() const {
 void FrmWaring::OnPaint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd(), &paint);
-  if (frameVisible_) FillRoundRect(dc, FrameRect(), kRed, Pixels(180));
+  if (frameVisible_) FillRoundRect(dc, FrameRect(), Themed(kRed, COLOR_HIGHLIGHT), Pixels(180));
   EndPaint(hwnd(), &paint);
 }
 
@@ -103,7 +103,9 @@ LRESULT FrmWaring::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
       const LRESULT brush = Form::HandleMessage(message, wParam, lParam);
       const HWND control = reinterpret_cast<HWND>(lParam);
-      if (control == label1_ || control == label2_) SetTextColor(reinterpret_cast<HDC>(wParam), kRed);
+      if (control == label1_ || control == label2_) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), Themed(kRed, COLOR_BTNTEXT));
+      }
       return brush;
     }
     case WM_TIMER:

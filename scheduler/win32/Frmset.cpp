@@ -152,7 +152,7 @@ void Frmset::OnPaint() {
   GetClientRect(hwnd(), &client);
   PaintTitleBand(dc, client.right, boldFont_.get(), L"系统设置：窗口、自动运行、托盘和空闲时的动作", Pixels(180),
                  client.right - Pixels(180), TitleOverflow::Ellipsis);
-  Pen line(CreatePen(PS_SOLID, 1, RGB(160, 176, 200)));
+  Pen line(CreatePen(PS_SOLID, 1, Themed(RGB(160, 176, 200), COLOR_BTNTEXT)));
   Selection pen(dc, line.get());
   MoveToEx(dc, Pixels(450), Pixels(1830), nullptr);
   LineTo(dc, client.right - Pixels(450), Pixels(1830));

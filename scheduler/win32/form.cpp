@@ -1,6 +1,7 @@
 #include "scheduler/win32/form.h"
 
 #include "scheduler/win32/accessible_name.h"
+#include "scheduler/win32/high_contrast.h"
 
 #include <commctrl.h>
 
@@ -184,7 +185,8 @@ HFONT ScaledFont::get() const { return slot_ ? slot_->font.get() : nullptr; }
 
 bool Form::CreateForm(const wchar_t* className, std::wstring_view caption, DWORD style, DWORD exStyle, HWND owner,
                       int widthTwips, int heightTwips) {
-  backgroundBrush_ = Brush(CreateSolidBrush(background_));
+  highContrast_ = HighContrastOn();
+  backgroundBrush_ = Brush(CreateSolidBrush(Background()));
   // Sized at the system's DPI before the window exists; the monitor it opened on may have
   // another, and everything that follows is made at the window's own.
   dpi_ = SystemDpi();
@@ -201,6 +203,7 @@ bool Form::CreateForm(const wchar_t* className, std::wstring_view caption, DWORD
   // asked Windows to show them always.
   BOOL alwaysCues = FALSE;
   SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &alwaysCues, 0);
+  hideFocus_ = !alwaysCues;
   SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(alwaysCues ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   return true;
 }
@@ -226,6 +229,7 @@ void Form::AddPictureButton(PictureButton& button, int id, RECT twips, const std
                             const std::wstring& stem, const std::wstring& text) {
   button.Create(hwnd_, id, PixelRect(twips), pictureFolder, stem, text);
   button.SetDpi(dpi_);
+  button.SetHighContrast(highContrast_);
   Track(button.hwnd(), twips);
   pictureButtons_.push_back(&button);
 }
@@ -293,6 +297,29 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(reinterpret_cast<HDC>(wParam), &client, backgroundBrush_.get());
       return 1;
     }
+    // The window keeps its own record of whether focus is shown, as not every system keeps one
+    // for windows that are not dialogs.
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE:
+      if (HIWORD(wParam) & UISF_HIDEFOCUS) {
+        if (LOWORD(wParam) == UIS_SET) hideFocus_ = true;
+        if (LOWORD(wParam) == UIS_CLEAR) hideFocus_ = false;
+      }
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+    case WM_QUERYUISTATE: {
+      const LRESULT state = DefWindowProcW(hwnd_, message, wParam, lParam) & ~static_cast<LRESULT>(UISF_HIDEFOCUS);
+      return state | (hideFocus_ ? UISF_HIDEFOCUS : 0);
+    }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+      RefreshColours();
+      if (message == WM_SYSCOLORCHANGE) {
+        // Common controls learn of new colours only from their parent.
+        for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+          SendMessageW(child, message, wParam, lParam);
+        }
+      }
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -322,8 +349,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, background_);
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, Background());
+      SetTextColor(dc, GetSysColor(highContrast_ ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
       return reinterpret_cast<LRESULT>(backgroundBrush_.get());
     }
     default:
@@ -421,21 +448,23 @@ void Form::Hide() {
   HWND back = focusBeforeShow_;
   focusBeforeShow_ = nullptr;
   ShowWindow(hwnd_, SW_HIDE);
-  if (!hadFocus || !back || !IsWindow(back) || !IsWindowVisible(GetAncestor(back, GA_ROOT))) return;
-  SetForegroundWindow(GetAncestor(back, GA_ROOT));
+  if (!hadFocus || !back || !IsWindow(back)) return;
+  HWND root = GetAncestor(back, GA_ROOT);
+  if (!IsWindowVisible(root) || IsIconic(root)) return;
+  SetForegroundWindow(root);
   SetFocus(back);
 }
 
 void Form::AddFrame(std::wstring_view text, RECT twips) { frames_.push_back(Frame{std::wstring(text), twips}); }
 
 void Form::PaintFrames(HDC dc) const {
-  Pen line(CreatePen(PS_SOLID, 1, RGB(150, 166, 190)));
+  Pen line(CreatePen(PS_SOLID, 1, Themed(RGB(150, 166, 190), COLOR_BTNTEXT)));
   Selection pen(dc, line.get());
   Selection brush(dc, GetStockObject(NULL_BRUSH));
   Selection font(dc, font_.get());
   SetBkMode(dc, OPAQUE);
-  SetBkColor(dc, background_);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, Background());
+  SetTextColor(dc, GetSysColor(highContrast_ ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
   const int corner = ScaleFrom96(6, dpi_);
   for (const Frame& frame : frames_) {
     const RECT pixels = PixelRect(frame.twips);
@@ -450,11 +479,11 @@ void Form::PaintFrames(HDC dc) const {
 void Form::PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft,
                           int captionRight, TitleOverflow overflow) const {
   const RECT band{0, 0, width, Pixels(kTitleBandTwips)};
-  Brush bandBrush(CreateSolidBrush(kTitleBandColour));
+  Brush bandBrush(CreateSolidBrush(Themed(kTitleBandColour, COLOR_HIGHLIGHT)));
   FillRect(dc, &band, bandBrush.get());
   Selection chosen(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(255, 255, 255));
+  SetTextColor(dc, Themed(RGB(255, 255, 255), COLOR_HIGHLIGHTTEXT));
   RECT room{captionLeft, 0, captionRight, band.bottom};
   UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
   if (overflow == TitleOverflow::Ellipsis) format |= DT_END_ELLIPSIS;
@@ -487,7 +516,21 @@ void Form::CenterOn(HWND over) {
 
 void Form::SetBackground(COLORREF colour) {
   background_ = colour;
-  backgroundBrush_ = Brush(CreateSolidBrush(colour));
+  backgroundBrush_ = Brush(CreateSolidBrush(Background()));
+}
+
+COLORREF Form::Background() const { return Themed(background_, COLOR_BTNFACE); }
+
+COLORREF Form::Themed(COLORREF normal, int systemColour) const {
+  return highContrast_ ? GetSysColor(systemColour) : normal;
+}
+
+void Form::RefreshColours() {
+  highContrast_ = HighContrastOn();
+  backgroundBrush_ = Brush(CreateSolidBrush(Background()));
+  for (PictureButton* button : pictureButtons_) button->SetHighContrast(highContrast_);
+  OnColoursChanged();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Form::StartDrag() {

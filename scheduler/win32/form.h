@@ -170,9 +170,16 @@ class Form {
   // Centres the window on `over` (the screen when null).
   void CenterOn(HWND over);
 
-  // The colour behind labels, check boxes and option buttons.
+  // The colour behind labels, check boxes and option buttons (the button face in high contrast).
   void SetBackground(COLORREF colour);
-  COLORREF Background() const { return background_; }
+  COLORREF Background() const;
+
+  // In a high-contrast theme everything is drawn in the system's colours: `normal` is this
+  // window's own colour, `systemColour` (COLOR_...) what stands for it in the theme.
+  bool HighContrast() const { return highContrast_; }
+  COLORREF Themed(COLORREF normal, int systemColour) const;
+  // A theme switched while the program runs: what is drawn beyond the form's own parts.
+  virtual void OnColoursChanged() {}
   HFONT FormFont() const { return font_.get(); }
 
   // The mouse pressed on the form's background lets the system move the window.
@@ -187,6 +194,8 @@ class Form {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   // Gives the focus to the control that had it last, or to the first one.
   void FocusInside();
+  // Reads the theme again and repaints everything.
+  void RefreshColours();
   // Windows' WM_DPICHANGED: the new DPI and the window rectangle it suggests for it.
   void Relayout(int dpi, const RECT& suggested);
 
@@ -213,6 +222,8 @@ class Form {
   HWND savedFocus_ = nullptr;
   HWND focusBeforeShow_ = nullptr;
   COLORREF background_ = RGB(236, 240, 246);
+  bool highContrast_ = false;
+  bool hideFocus_ = true;
   Brush backgroundBrush_;
 };
 

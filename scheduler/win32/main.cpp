@@ -77,9 +77,11 @@ int RunMessageLoop() {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
-    if (top && IsKeyboardNavigation(message)) {
-      // From now on the window shows where the focus is.
+    if (top && IsKeyboardNavigation(message) && (SendMessageW(top, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+      // From now on the window shows where the focus is, also on a control the key leaves
+      // where it is (the only stop of a window).
       SendMessageW(top, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      if (HWND focus = GetFocus()) InvalidateRect(focus, nullptr, FALSE);
     }
     if (top && IsDialogMessageW(top, &message)) continue;
     TranslateMessage(&message);

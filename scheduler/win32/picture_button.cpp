@@ -117,6 +117,12 @@ void PictureButton::ShowState(PictureState state) {
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void PictureButton::SetHighContrast(bool on) {
+  if (on == highContrast_) return;
+  highContrast_ = on;
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 void PictureButton::SetOverlayText(const std::wstring& text) {
   if (text == overlayText_) return;
   overlayText_ = text;
@@ -309,7 +315,7 @@ void PictureButton::Paint(HDC dc) const {
   const bool keyPressed = (System(BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;  // Space held
   const PictureState shown = !enabled ? PictureState::Normal : keyPressed ? PictureState::Pressed : state_;
   const Picture& picture = pictures_[StateIndex(shown)];
-  if (picture) {
+  if (picture && !highContrast_) {
     MemoryDC source(dc);
     Selection pictureSelection(source.get(), picture.bitmap.get());
     if (picture.size.cx == width && picture.size.cy == height) {

@@ -48,6 +48,8 @@ class PictureButton {
   void SetState(PictureState state);  // repaints only when the state changes
   PictureState state() const { return state_; }
   void SetOverlayText(const std::wstring& text);
+  // In a high-contrast theme the pictures are left out: a system-coloured button with the text.
+  void SetHighContrast(bool on);
   // The DPI its own text font is made for (its parent's at creation); a window moved to a
   // monitor of another scale sets it before resizing the button.
   void SetDpi(int dpi);
@@ -98,6 +100,7 @@ class PictureButton {
   bool leftHeld_ = false;
   LPARAM repeatedMouse_ = -1;  // where a mouse move would only repeat a press or release
   int dpi_ = 96;
+  bool highContrast_ = false;
 };
 
 }  // namespace kestrune::win32

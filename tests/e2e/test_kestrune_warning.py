@@ -47,6 +47,18 @@ def test(session, paths):
     app.screenshot("warning", warning)
     expect(not dry_run_lines(app.dist), "an action was requested before its time")
 
+    # The keyboard: the warning has the focus on its button, which Tab shows; Esc dismisses
+    # it, which cancels nothing.
+    dismiss = controls[WARNING["dismiss"]]
+    wait_until(lambda: driver.focus_info(warning)["focus"] == dismiss, 10, "the focus on the warning's button")
+    unfocused = session.pixels(tuple(driver.rect(dismiss)["window"]))
+    driver.key("Tab")
+    wait_until(lambda: session.pixels(tuple(driver.rect(dismiss)["window"])) != unfocused, 10,
+               "the focus rectangle after Tab")
+    app.screenshot("warning-focus-shown", warning)
+    driver.key("Escape")
+    wait_until(lambda: not driver.describe(warning)["visible"], 10, "the warning to go on Esc")
+
     code = app.program.wait(timeout=120)
     expect(code == 0, f"the program ended with {code}")
     lines = dry_run_lines(app.dist)
