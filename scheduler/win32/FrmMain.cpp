@@ -274,16 +274,26 @@ void FrmMain::ExitQuestion() {
   PostQuitMessage(0);
 }
 
-void FrmMain::OnTrayCallback(UINT mouseMessage) {
-  if (mouseMessage == WM_LBUTTONUP) {
-    Restore();
-  } else if (mouseMessage == WM_RBUTTONUP) {
-    POINT cursor;
-    GetCursorPos(&cursor);
-    // The menu closes when the user clicks elsewhere only if the window is in front.
-    SetForegroundWindow(hwnd());
-    TrackPopupMenu(trayMenu_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd(), nullptr);
-    PostMessageW(hwnd(), WM_NULL, 0, 0);
+void FrmMain::OnTrayCallback(const TrayEvent& tray) {
+  switch (tray.event) {
+    // A click, or the icon chosen with the keyboard (Enter, Space); the click's own release
+    // comes too where the shell sends it, and restoring twice changes nothing.
+    case WM_LBUTTONUP:
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+      Restore();
+      break;
+    // A right click, the menu key or Shift+F10 on the icon: the menu opens at the icon's
+    // anchor. It closes when the user clicks elsewhere only if the window is in front, and
+    // the posted message lets the menu go at once after a choice.
+    case WM_CONTEXTMENU:
+      SetForegroundWindow(hwnd());
+      TrackPopupMenu(trayMenu_, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, tray.anchor.x, tray.anchor.y, 0,
+                     hwnd(), nullptr);
+      PostMessageW(hwnd(), WM_NULL, 0, 0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -515,12 +525,11 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(brush);
       }
       break;
+    case TrayCallbackMessage:
+      OnTrayCallback(TrayIcon::Read(wParam, lParam));
+      return 0;
     case WM_MOUSEMOVE:
-      if (tray_ && tray_->IsCallback(wParam)) {
-        OnTrayCallback(static_cast<UINT>(lParam));
-      } else {
-        OnMouseMove();
-      }
+      OnMouseMove();
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

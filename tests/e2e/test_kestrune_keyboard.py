@@ -26,6 +26,7 @@ ADD_ORDER = ("by_weekday", "weekday_from", "weekday_to", "hours", "minutes", "se
 SETTINGS_ORDER = ("top_most", "auto_start", "close_to_tray", "saver_on", "action_on", "save", "cancel")
 WEEKDAYS = ("星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六")  # the dialog's lists
 LVM_GETSELECTEDCOUNT = 0x1032
+TRAY_CALLBACK, NIN_KEYSELECT, WM_CONTEXTMENU = 0x8001, 0x401, 0x7B  # the icon's callback (WM_APP + 1)
 BM_GETCHECK = 0xF0
 
 
@@ -222,6 +223,22 @@ def test(session, paths):
     keys.tab_to(main[MAIN["tray"]], "托盘")
     keys.press("Enter")
     wait_until(lambda: not driver.describe(app.hwnd)["visible"], 10, "the window to hide in the tray")
+
+    # Wine's notification area has no keyboard path to its icons, so its notifications are
+    # given as the shell gives them: the icon chosen with the keyboard brings the window back,
+    # and the menu key opens the menu at the icon's anchor, which Esc closes.
+    anchor = (700, 740)
+    driver.post(app.hwnd, TRAY_CALLBACK, anchor[1] << 16 | anchor[0], NIN_KEYSELECT)
+    wait_until(lambda: driver.describe(app.hwnd)["visible"], 10, "the window back from the tray")
+    driver.post(app.hwnd, TRAY_CALLBACK, anchor[1] << 16 | anchor[0], WM_CONTEXTMENU)
+    menu = wait_until(lambda: [w for w in driver.windows() if w["class"] == "#32768" and w["visible"]], 10,
+                      "the tray menu")[0]
+    left, _, _, bottom = menu["rect"]
+    expect(abs(left - anchor[0]) <= 2 and abs(bottom - anchor[1]) <= 2,
+           f"the menu at {menu['rect']}, not at the icon's anchor {anchor}")
+    keys.press("Escape")
+    wait_until(lambda: not any(w["class"] == "#32768" and w["visible"] for w in driver.windows()), 10,
+               "the menu to close on Esc")
 
 
 if __name__ == "__main__":
