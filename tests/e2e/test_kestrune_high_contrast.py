@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until, wine_prefix  # noqa: E402
-from kestrune_app import ADD, CAPTION, MAIN, Kestrune, task_file, weekday_ahead  # noqa: E402
+from kestrune_app import ADD, IDYES, MAIN, Kestrune, task_file, weekday_ahead  # noqa: E402
 
 TASKS = [("按星期", weekday_ahead(1), weekday_ahead(2), "22:30:00", "关机")]  # not active today
 WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST = 0x1A, 0x43
@@ -121,8 +121,10 @@ def test(session, paths):
     app.screenshot("normal-look")
     expect_contrast(session, driver, "normal look", (("the task list's label", static_labels(driver, app.hwnd)[TASK_LABEL]),
                                                      ("强制执行", main[MAIN["force_tasks"]])))
-    app.program.end()
-    driver.wait_gone(CAPTION)
+    # Ended as a user ends it (killing it could take Wine's own processes along).
+    driver.close_window(app.hwnd)
+    app.answer("警告", "退出后将不再自动关机！\r\n确定退出？", IDYES)
+    app.program.wait(timeout=30)
 
     # The theme on when the program starts.
     set_theme(session, True)

@@ -13,6 +13,20 @@ from kestrune_app import WARNING, Kestrune, dry_run_lines, task_file, time_ahead
 
 
 WM_SYSCOMMAND, SC_MINIMIZE = 0x112, 0xF020
+WM_QUERYUISTATE, UISF_HIDEFOCUS = 0x129, 0x1
+
+
+def focus_rectangle_shown(session, rect):
+    """Whether the dotted focus rectangle (every other pixel inverted, 3 pixels inside the
+    button's edge) is drawn: along its left side neighbouring pixels differ far more than
+    along the column beside it, where the picture's shading changes smoothly."""
+    left, top, right, bottom = rect
+    width, height, rgb = session.pixels((left, top, right, bottom))
+
+    def roughness(x):
+        column = [rgb[(y * width + x) * 3:(y * width + x) * 3 + 3] for y in range(4, height - 4)]
+        return sum(sum(abs(a - b) for a, b in zip(p, q)) for p, q in zip(column, column[1:]))
+    return roughness(3) > 4 * roughness(5) + 100
 
 
 def width(rect):
@@ -51,10 +65,10 @@ def test(session, paths):
     # it, which cancels nothing.
     dismiss = controls[WARNING["dismiss"]]
     wait_until(lambda: driver.focus_info(warning)["focus"] == dismiss, 10, "the focus on the warning's button")
-    unfocused = session.pixels(tuple(driver.rect(dismiss)["window"]))
     driver.key("Tab")
-    wait_until(lambda: session.pixels(tuple(driver.rect(dismiss)["window"])) != unfocused, 10,
-               "the focus rectangle after Tab")
+    wait_until(lambda: not driver.send(warning, WM_QUERYUISTATE) & UISF_HIDEFOCUS, 10, "the focus shown after Tab")
+    wait_until(lambda: focus_rectangle_shown(session, driver.rect(dismiss)["window"]), 10,
+               "the focus rectangle on the button")
     app.screenshot("warning-focus-shown", warning)
     driver.key("Escape")
     wait_until(lambda: not driver.describe(warning)["visible"], 10, "the warning to go on Esc")
