@@ -10,8 +10,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import E2EError, expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import (ADD, MAIN, SETTINGS, Kestrune, dry_run_lines, settings_file,  # noqa: E402
-                          task_file, weekday_ahead)
+from kestrune_app import (ADD, MAIN, SETTINGS, Kestrune, dry_run_lines, focus_rectangle_shown,  # noqa: E402
+                          settings_file, task_file, weekday_ahead)
 
 TASKS = [
     ("按星期", weekday_ahead(1), weekday_ahead(1), "22:30:00", "关机"),
@@ -46,6 +46,11 @@ class Keyboard:
 
     def wait_focus(self, hwnd, what):
         wait_until(lambda: self.focus() == hwnd, 10, f"the focus on {what}")
+        # Keys go to the window the system has in front: under Wine that follows the X
+        # server's focus a moment later, and a key typed before then lands in the window
+        # that had it.
+        window = self.driver.describe(hwnd)["parent"]  # every control is a child of its window
+        wait_until(lambda: self.driver.foreground() == window, 10, f"the window of {what} in front")
 
     def step(self, key, hwnd, what):
         """Presses `key` and waits for the focus to reach `hwnd`."""
@@ -131,6 +136,8 @@ def test(session, paths):
     keys.tab_to(countdown, "启动")
     keys.press("space")
     wait_until(lambda: driver.text(countdown) == "停止", 10, "the countdown to start")
+    wait_until(lambda: focus_rectangle_shown(session, driver.rect(countdown)["window"]), 10,
+               "the focus rectangle on 停止")
     app.screenshot("main-focus-on-stop")
     keys.press("space")
     wait_until(lambda: driver.text(countdown) == "启动", 10, "the countdown to stop")

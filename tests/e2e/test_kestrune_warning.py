@@ -9,24 +9,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until, wine_prefix  # noqa: E402
-from kestrune_app import WARNING, Kestrune, dry_run_lines, task_file, time_ahead  # noqa: E402
+from kestrune_app import WARNING, Kestrune, dry_run_lines, focus_rectangle_shown, task_file, time_ahead  # noqa: E402
 
 
 WM_SYSCOMMAND, SC_MINIMIZE = 0x112, 0xF020
 WM_QUERYUISTATE, UISF_HIDEFOCUS = 0x129, 0x1
-
-
-def focus_rectangle_shown(session, rect):
-    """Whether the dotted focus rectangle (every other pixel inverted, 3 pixels inside the
-    button's edge) is drawn: along its left side neighbouring pixels differ far more than
-    along the column beside it, where the picture's shading changes smoothly."""
-    left, top, right, bottom = rect
-    width, height, rgb = session.pixels((left, top, right, bottom))
-
-    def roughness(x):
-        column = [rgb[(y * width + x) * 3:(y * width + x) * 3 + 3] for y in range(4, height - 4)]
-        return sum(sum(abs(a - b) for a, b in zip(p, q)) for p, q in zip(column, column[1:]))
-    return roughness(3) > 4 * roughness(5) + 100
 
 
 def width(rect):
