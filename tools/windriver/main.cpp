@@ -430,27 +430,6 @@ const std::map<std::wstring, Handler>& Commands() {
          json.Key("class").String(Narrow(className));
          json.Key("style").Number(static_cast<std::int64_t>(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))));
        }},
-      {L"set-sys-colors",
-       [](const Args& args, JsonWriter& json) {
-         // Changes system colours for every program (as a theme does), answering the ones
-         // they replace: set-sys-colors INDEX 0xRRGGBB [INDEX 0xRRGGBB ...].
-         if (args.empty() || args.size() % 2) throw CommandError{"usage: set-sys-colors INDEX 0xRRGGBB ..."};
-         std::vector<int> indexes;
-         std::vector<COLORREF> colours;
-         json.Key("before").BeginArray();
-         for (size_t i = 0; i < args.size(); i += 2) {
-           const int index = static_cast<int>(ParseNumber(args[i]));
-           const unsigned long rgb = static_cast<unsigned long>(ParseNumber(args[i + 1]));
-           indexes.push_back(index);
-           colours.push_back(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-           const COLORREF old = GetSysColor(index);
-           json.BeginArray().Number(index).Number((GetRValue(old) << 16) | (GetGValue(old) << 8) | GetBValue(old)).EndArray();
-         }
-         json.EndArray();
-         if (!SetSysColors(static_cast<int>(indexes.size()), indexes.data(), colours.data())) {
-           throw CommandError{"SetSysColors failed: " + std::to_string(GetLastError())};
-         }
-       }},
       {L"foreground",
        [](const Args& args, JsonWriter& json) {
          RequireArgs(args, 0, 0, "foreground");

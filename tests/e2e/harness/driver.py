@@ -176,12 +176,6 @@ class Driver:
         """Name, role, class and style of a window's client object, through oleacc."""
         return self.request("accessible", hwnd)
 
-    def set_sys_colors(self, colours):
-        """Sets system colours ({COLOR_ index: 0xRRGGBB}) for every program; answers the
-        colours they replaced, in the same form."""
-        fields = [str(v) for pair in colours.items() for v in pair]
-        return {index: rgb for index, rgb in self.request("set-sys-colors", *fields)["before"]}
-
     def foreground(self):
         return self.request("foreground")["hwnd"]
 
