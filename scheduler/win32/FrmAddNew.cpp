@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "scheduler/win32/FrmMain.h"
+#include "scheduler/win32/accessible_name.h"
 #include "scheduler/win32/control_ids.h"
 #include "scheduler/win32/local_clock.h"
 
@@ -37,7 +38,8 @@ bool FrmAddNew::Create(HWND owner) {
 }
 
 void FrmAddNew::CreateRangeControls(const std::wstring& pictures) {
-  option1_ = AddOptionButton(L"按星期执行（每周从某天到某天）", TwipsRect(450, 810, 4500, 270), IdAddByWeekday);
+  option1_ = AddOptionButton(L"按星期执行（每周从某天到某天）", TwipsRect(450, 810, 4500, 270), IdAddByWeekday,
+                             GroupStart::Yes);
   AddFrame(L"星期范围", TwipsRect(450, 1080, 6450, 690));
   option0_ = AddOptionButton(L"按日期执行（日期范围内每天）", TwipsRect(450, 1920, 4500, 270), IdAddByDate);
   AddFrame(L"日期范围", TwipsRect(450, kDateFrameTop, 6450, 720));
@@ -49,6 +51,7 @@ void FrmAddNew::CreateRangeControls(const std::wstring& pictures) {
   for (std::size_t i = 0; i < 2; ++i) {
     const int left = static_cast<int>(i) * 2700;
     weekdayLabels_[i] = AddLabel(fromTo[i], TwipsRect(600 + left, 1380, 300, 240));
+    if (i == 0) EndGroup(weekdayLabels_[i]);
     weekdays_[i] = AddDropDownList(TwipsRect(900 + left, 1350, 1500, 300), IdAddWeekdayFrom + static_cast<int>(i), 2400);
     FillComboBox(weekdays_[i], weekdayNames, today);
 
@@ -60,6 +63,12 @@ void FrmAddNew::CreateRangeControls(const std::wstring& pictures) {
                       pictures, L"选择", L"选择");
     ClipSiblings(image3_[i].hwnd());
   }
+  NameControl(weekdays_[0], L"开始星期");
+  NameControl(weekdays_[1], L"结束星期");
+  NameControl(dates_[0], L"开始日期");
+  NameControl(dates_[1], L"结束日期");
+  SetAccessibleName(image3_[0].hwnd(), L"选择开始日期");
+  SetAccessibleName(image3_[1].hwnd(), L"选择结束日期");
   AddLabel(L"日期格式：年-月-日，例如 2010-05-06；可按“选择”从日历中挑选", TwipsRect(450, 2970, 6450, 240));
 }
 
@@ -72,6 +81,8 @@ void FrmAddNew::CreateTimeAndActionControls(const std::wstring& pictures) {
     if (i < 2) AddLabel(L"：", TwipsRect(left + 540, 3375, 240, 270), SS_CENTER);
   }
   timeFields_.Attach(fields);
+  const std::array<const wchar_t*, 3> fieldNames = {L"时", L"分", L"秒"};
+  for (std::size_t i = 0; i < fields.size(); ++i) NameControl(fields[i], fieldNames[i]);
   AddLabel(L"（时：分：秒，24小时制）", TwipsRect(3990, 3390, 2900, 240));
 
   AddLabel(L"执行命令", TwipsRect(450, 3930, 1150, 270), SS_LEFT, boldFont_.get());
@@ -109,8 +120,7 @@ void FrmAddNew::OnDpiChanged() {
 
 void FrmAddNew::Open() {
   if (!IsWindowVisible(hwnd())) CenterOn(nullptr);
-  ShowWindow(hwnd(), SW_SHOW);
-  SetForegroundWindow(hwnd());
+  ShowInFront();
 }
 
 void FrmAddNew::SetMode(AddMode mode) {
@@ -188,7 +198,7 @@ void FrmAddNew::Close() {
   for (HWND date : dates_) SetWindowTextW(date, L"");
   applyingDate_ = false;
   timeFields_.Clear();
-  ShowWindow(hwnd(), SW_HIDE);
+  Hide();
 }
 
 void FrmAddNew::ResetButtons() {
@@ -206,7 +216,7 @@ void FrmAddNew::OnPaint() {
                  Pixels(180), client.right - Pixels(180), TitleOverflow::Ellipsis);
   PaintFrames(dc);
   const RECT marker = PixelRect(TwipsRect(kMarkerLeftTwips, markerTopTwips_, kMarkerSizeTwips, kMarkerSizeTwips));
-  FillRoundRect(dc, marker, kGreen, Pixels(90));
+  FillRoundRect(dc, marker, Themed(kGreen, COLOR_HIGHLIGHT), Pixels(90));
   EndPaint(hwnd(), &paint);
 }
 
@@ -231,6 +241,12 @@ void FrmAddNew::OnCommand(int id, int code, HWND control) {
   }
   if (code != BN_CLICKED) return;
   switch (id) {
+    case IDOK:  // Enter
+      Add();
+      break;
+    case IDCANCEL:  // Esc
+      Close();
+      break;
     case IdAddPickFrom: ShowCalendar(0); break;
     case IdAddPickTo: ShowCalendar(1); break;
     case IdAddAdd: Add(); break;

@@ -5,6 +5,7 @@
 #include "scheduler/core/countdown.h"
 #include "scheduler/core/task_file.h"
 #include "scheduler/core/tick.h"
+#include "scheduler/win32/accessible_name.h"
 #include "scheduler/win32/control_ids.h"
 #include "scheduler/win32/local_clock.h"
 
@@ -94,8 +95,8 @@ void FrmMain::CreateControls() {
   fieldBrush_ = Brush(CreateSolidBrush(RGB(0, 0, 0)));
 
   // The task list
-  AddLabel(L"计划任务：按日期范围（每天）或按星期范围（每周），到执行时间自动执行命令",
-           TwipsRect(120, 630, 9060, 240));
+  HWND tableLabel = AddLabel(L"计划任务：按日期范围（每天）或按星期范围（每周），到执行时间自动执行命令",
+                             TwipsRect(120, 630, 9060, 240));
   // Wide enough for the six columns and a vertical scroll bar, so a long list needs no
   // horizontal one.
   const RECT listTwips = TwipsRect(120, 900, 9120, 3600);
@@ -106,13 +107,14 @@ void FrmMain::CreateControls() {
   AddLabel(L"（强制：不等其他程序响应，直接执行计划任务）", TwipsRect(4860, 4710, 4320, 240));
 
   // Execute now
-  AddLabel(L"立即执行", TwipsRect(9360, 660, 2400, 270), SS_LEFT, boldFont_.get());
-  option1_ = AddOptionButton(L"强制", TwipsRect(9420, 1980, 1100, 270), IdMainOptionForce);
+  HWND nowLabel = AddLabel(L"立即执行", TwipsRect(9360, 660, 2400, 270), SS_LEFT, boldFont_.get());
+  option1_ = AddOptionButton(L"强制", TwipsRect(9420, 1980, 1100, 270), IdMainOptionForce, GroupStart::Yes);
   option2_ = AddOptionButton(L"正常", TwipsRect(10650, 1980, 1100, 270), IdMainOptionNormal);
+  SetChecked(option1_, false);
   SetChecked(option2_, true);
 
   // The one-off countdown
-  AddLabel(L"普通模式", TwipsRect(9360, 2310, 1000, 270), SS_LEFT, boldFont_.get());
+  EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 1000, 270), SS_LEFT, boldFont_.get()));
   AddLabel(L"到点执行一次", TwipsRect(10380, 2325, 1400, 240));
   std::array<HWND, 3> fields{};
   const std::array<int, 3> fieldIds = {IdMainHours, IdMainMinutes, IdMainSeconds};
@@ -139,6 +141,22 @@ void FrmMain::CreateControls() {
     AddPictureButton(buttons_[i], place.id, place.twips, PictureFolder(), place.stem, place.stem);
   }
   buttons_[0].SetOverlayText(Wide(CountdownStartText));  // Label5
+
+  // Names a screen reader could not tell from the labels: the fields sit between colons,
+  // and the two boxes read "强制执行" alike.
+  const std::array<const wchar_t*, 3> fieldNames = {L"时", L"分", L"秒"};
+  for (std::size_t i = 0; i < fields.size(); ++i) NameControl(fields[i], fieldNames[i]);
+  NameControl(combo1_, L"普通模式执行命令");
+  SetAccessibleName(check1_, L"强制执行计划任务");
+  SetAccessibleName(check2_, L"普通模式强制执行");
+
+  // Tab order in reading order: the title band's commands, the task list and its commands,
+  // then the right-hand column from the top.
+  SetWindowPos(buttons_[2].hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  OrderControls({buttons_[2].hwnd(), buttons_[1].hwnd(), buttons_[3].hwnd(), tableLabel, list_.hwnd(),
+                 buttons_[8].hwnd(), buttons_[9].hwnd(), buttons_[10].hwnd(), check1_});
+  OrderControls({nowLabel, buttons_[4].hwnd(), buttons_[5].hwnd(), buttons_[6].hwnd(), buttons_[7].hwnd()});
+  OrderControls({check2_, buttons_[0].hwnd()});
 
   trayMenu_ = CreatePopupMenu();
   AppendMenuW(trayMenu_, MF_STRING, IdMenuShow, L"显示");
@@ -256,16 +274,26 @@ void FrmMain::ExitQuestion() {
   PostQuitMessage(0);
 }
 
-void FrmMain::OnTrayCallback(UINT mouseMessage) {
-  if (mouseMessage == WM_LBUTTONUP) {
-    Restore();
-  } else if (mouseMessage == WM_RBUTTONUP) {
-    POINT cursor;
-    GetCursorPos(&cursor);
-    // The menu closes when the user clicks elsewhere only if the window is in front.
-    SetForegroundWindow(hwnd());
-    TrackPopupMenu(trayMenu_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd(), nullptr);
-    PostMessageW(hwnd(), WM_NULL, 0, 0);
+void FrmMain::OnTrayCallback(const TrayEvent& tray) {
+  switch (tray.event) {
+    // A click, or the icon chosen with the keyboard (Enter, Space); the click's own release
+    // comes too where the shell sends it, and restoring twice changes nothing.
+    case WM_LBUTTONUP:
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+      Restore();
+      break;
+    // A right click, the menu key or Shift+F10 on the icon: the menu opens at the icon's
+    // anchor. It closes when the user clicks elsewhere only if the window is in front, and
+    // the posted message lets the menu go at once after a choice.
+    case WM_CONTEXTMENU:
+      SetForegroundWindow(hwnd());
+      TrackPopupMenu(trayMenu_, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, tray.anchor.x, tray.anchor.y, 0,
+                     hwnd(), nullptr);
+      PostMessageW(hwnd(), WM_NULL, 0, 0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -331,7 +359,7 @@ void FrmMain::OnPaint() {
   PaintTitleBand(dc, client.right, titleFont_.get(), L"Kestrune 定时关机 2.0", Pixels(180), Pixels(8700),
                  TitleOverflow::Clip);
   // The right-hand column is set apart from the task list by a line.
-  Pen line(CreatePen(PS_SOLID, 1, RGB(160, 176, 200)));
+  Pen line(CreatePen(PS_SOLID, 1, Themed(RGB(160, 176, 200), COLOR_BTNTEXT)));
   {
     Selection pen(dc, line.get());
     MoveToEx(dc, Pixels(9270), Pixels(660), nullptr);
@@ -340,7 +368,7 @@ void FrmMain::OnPaint() {
     LineTo(dc, Pixels(11790), Pixels(2250));
   }
   if (shape1Visible_) {
-    Pen green(CreatePen(PS_SOLID, 2, kGreen));
+    Pen green(CreatePen(PS_SOLID, 2, Themed(kGreen, COLOR_HIGHLIGHT)));
     Selection pen(dc, green.get());
     Selection brush(dc, GetStockObject(NULL_BRUSH));
     RoundRect(dc, shape1_.left + 1, shape1_.top + 1, shape1_.right, shape1_.bottom, Pixels(120), Pixels(120));
@@ -471,6 +499,11 @@ void FrmMain::OnCommand(int id, int code) {
 
 HBRUSH FrmMain::CountdownFieldColours(HDC dc, HWND control) const {
   if (!countdownFields_.Contains(control)) return nullptr;
+  if (HighContrast()) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+  }
   SetTextColor(dc, RGB(255, 255, 255));
   SetBkColor(dc, RGB(0, 0, 0));
   return fieldBrush_.get();
@@ -492,12 +525,11 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(brush);
       }
       break;
+    case TrayCallbackMessage:
+      OnTrayCallback(TrayIcon::Read(wParam, lParam));
+      return 0;
     case WM_MOUSEMOVE:
-      if (tray_ && tray_->IsCallback(wParam)) {
-        OnTrayCallback(static_cast<UINT>(lParam));
-      } else {
-        OnMouseMove();
-      }
+      OnMouseMove();
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -517,6 +549,12 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (header.hwndFrom == list_.hwnd() && header.code == LVN_KEYDOWN &&
+          reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE) {
+        OnCommand(IdMainDelete, BN_CLICKED);  // the Delete key in the list is the delete command
+        return 0;
+      }
       LRESULT result = 0;
       if (list_.OnNotify(*reinterpret_cast<NMHDR*>(lParam), result)) return result;
       break;

@@ -79,7 +79,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
  private:
   void CreateControls();
   void OnCommand(int id, int code);
-  void OnTrayCallback(UINT mouseMessage);
+  void OnTrayCallback(const TrayEvent& tray);
   void OnMouseMove();
   void OnSize(WPARAM kind);
   void OnClose();

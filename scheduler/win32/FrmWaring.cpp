@@ -1,6 +1,7 @@
 #include "scheduler/win32/FrmWaring.h"
 
 #include "scheduler/win32/control_ids.h"
+#include "scheduler/win32/high_contrast.h"
 
 namespace kestrune::win32 {
 namespace {
@@ -60,21 +61,37 @@ void FrmWaring::SetTimersRunning(bool running) {
 
 void FrmWaring::SetVisible(bool visible) {
   if (!visible) {
-    ShowWindow(hwnd(), SW_HIDE);
+    Hide();
     return;
   }
-  if (!IsWindowVisible(hwnd())) {
+  const bool appearing = !IsWindowVisible(hwnd());
+  if (appearing) {
     // A minimised owner is parked far off the screen: the warning then takes the screen's middle.
     CenterOn(IsIconic(owner_) ? nullptr : owner_);
     SetFrameVisible(true);
   }
-  ShowWindow(hwnd(), SW_SHOW);
+  ShowInFront();
+  if (!appearing) return;
+  // Somebody working in another program, or not looking, learns of it too: the taskbar
+  // flashes until the warning is in front, and screen readers announce it.
+  if (GetForegroundWindow() != hwnd()) {
+    FLASHWINFO flash{sizeof flash, hwnd(), FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+    FlashWindowEx(&flash);
+  }
+  NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+bool FrmWaring::Steady() const {
+  // The bar stays lit for those who turned animations off, and in high contrast.
+  BOOL animations = TRUE;
+  if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0)) animations = TRUE;
+  return !animations || HighContrastOn();
 }
 
 void FrmWaring::OnPaint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd(), &paint);
-  if (frameVisible_) FillRoundRect(dc, FrameRect(), kRed, Pixels(180));
+  if (frameVisible_) FillRoundRect(dc, FrameRect(), Themed(kRed, COLOR_HIGHLIGHT), Pixels(180));
   EndPaint(hwnd(), &paint);
 }
 
@@ -86,15 +103,27 @@ LRESULT FrmWaring::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
       const LRESULT brush = Form::HandleMessage(message, wParam, lParam);
       const HWND control = reinterpret_cast<HWND>(lParam);
-      if (control == label1_ || control == label2_) SetTextColor(reinterpret_cast<HDC>(wParam), kRed);
+      if (control == label1_ || control == label2_) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), Themed(kRed, COLOR_BTNTEXT));
+      }
       return brush;
     }
     case WM_TIMER:
       if (wParam == kCountTimer) warning_.OnCountTimer();
-      if (wParam == kBlinkTimer) warning_.OnBlinkTimer();
+      if (wParam == kBlinkTimer) {
+        if (Steady()) {
+          SetFrameVisible(true);
+        } else {
+          warning_.OnBlinkTimer();
+        }
+      }
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) == IdWarningDismiss && HIWORD(wParam) == BN_CLICKED) warning_.Dismiss();
+      // The button, Enter and Esc all dismiss it.
+      if (HIWORD(wParam) == BN_CLICKED &&
+          (LOWORD(wParam) == IdWarningDismiss || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        warning_.Dismiss();
+      }
       return 0;
     case WM_MOUSEMOVE:
       image1_.SetState(PictureState::Normal);

@@ -34,6 +34,7 @@ class FrmWaring : public Form, public WarningWindow {
  private:
   void OnPaint();
   RECT FrameRect() const;
+  bool Steady() const;
 
   Warning warning_{*this};
   HWND owner_ = nullptr;

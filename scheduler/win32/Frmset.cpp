@@ -3,6 +3,7 @@
 #include "scheduler/core/settings_file.h"
 #include "scheduler/core/time_fields.h"
 #include "scheduler/win32/FrmMain.h"
+#include "scheduler/win32/accessible_name.h"
 #include "scheduler/win32/control_ids.h"
 
 namespace kestrune::win32 {
@@ -49,6 +50,13 @@ bool Frmset::Create(HWND owner) {
 
   AddPictureButton(image2_, IdSetSave, TwipsRect(1500, 3900, 1200, 450), pictures, L"保存", L"保存");
   AddPictureButton(image3_, IdSetCancel, TwipsRect(3300, 3900, 1200, 450), pictures, L"取消", L"取消");
+  // The two boxes read "空闲" alike, and the fields' labels follow them.
+  SetAccessibleName(check3_, L"空闲时启动屏幕保护");
+  SetAccessibleName(check4_, L"空闲时执行命令");
+  NameControl(text1_, L"启动屏幕保护前的空闲分钟数");
+  NameControl(combo1_, L"屏幕保护程序");
+  NameControl(text2_, L"执行命令前的空闲分钟数");
+  NameControl(combo2_, L"空闲时执行的命令");
   UpdateEnabled();
   return true;
 }
@@ -109,8 +117,7 @@ void Frmset::Open() {
   Window();
   LoadAndApply();
   if (!IsWindowVisible(hwnd())) CenterOn(nullptr);
-  ShowWindow(hwnd(), SW_SHOW);
-  SetForegroundWindow(hwnd());
+  ShowInFront();
 }
 
 void Frmset::Save() {
@@ -123,7 +130,7 @@ void Frmset::Save() {
   }
   main_.ReportSave(SavedFile::Settings, SettingsFilePath(main_.Program().folder), applied.fileWritten,
                    SaveOccasion::UserChange, hwnd());
-  ShowWindow(hwnd(), SW_HIDE);
+  Hide();
 }
 
 void Frmset::Preview() {
@@ -145,7 +152,7 @@ void Frmset::OnPaint() {
   GetClientRect(hwnd(), &client);
   PaintTitleBand(dc, client.right, boldFont_.get(), L"系统设置：窗口、自动运行、托盘和空闲时的动作", Pixels(180),
                  client.right - Pixels(180), TitleOverflow::Ellipsis);
-  Pen line(CreatePen(PS_SOLID, 1, RGB(160, 176, 200)));
+  Pen line(CreatePen(PS_SOLID, 1, Themed(RGB(160, 176, 200), COLOR_BTNTEXT)));
   Selection pen(dc, line.get());
   MoveToEx(dc, Pixels(450), Pixels(1830), nullptr);
   LineTo(dc, client.right - Pixels(450), Pixels(1830));
@@ -163,10 +170,12 @@ void Frmset::OnCommand(int id, int code) {
       Preview();
       break;
     case IdSetSave:
+    case IDOK:  // Enter
       Save();
       break;
     case IdSetCancel:
-      ShowWindow(hwnd(), SW_HIDE);
+    case IDCANCEL:  // Esc
+      Hide();
       break;
     default:
       break;
@@ -186,7 +195,7 @@ LRESULT Frmset::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       // Like cancel: nothing is saved, the next opening reloads the file.
-      ShowWindow(hwnd(), SW_HIDE);
+      Hide();
       return 0;
     default:
       return Form::HandleMessage(message, wParam, lParam);

@@ -1,5 +1,8 @@
 #include "scheduler/win32/form.h"
 
+#include "scheduler/win32/accessible_name.h"
+#include "scheduler/win32/high_contrast.h"
+
 #include <commctrl.h>
 
 #include <cmath>
@@ -109,6 +112,11 @@ bool IsChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == 
 
 void SetChecked(HWND button, bool checked) {
   SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+  const LONG_PTR type = style & BS_TYPEMASK;
+  if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) return;
+  const LONG_PTR wanted = checked ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+  if (wanted != style) SetWindowLongPtrW(button, GWL_STYLE, wanted);
 }
 
 void FillComboBox(HWND combo, const std::vector<std::wstring>& items, int selected) {
@@ -177,7 +185,8 @@ HFONT ScaledFont::get() const { return slot_ ? slot_->font.get() : nullptr; }
 
 bool Form::CreateForm(const wchar_t* className, std::wstring_view caption, DWORD style, DWORD exStyle, HWND owner,
                       int widthTwips, int heightTwips) {
-  backgroundBrush_ = Brush(CreateSolidBrush(background_));
+  highContrast_ = HighContrastOn();
+  backgroundBrush_ = Brush(CreateSolidBrush(Background()));
   // Sized at the system's DPI before the window exists; the monitor it opened on may have
   // another, and everything that follows is made at the window's own.
   dpi_ = SystemDpi();
@@ -190,6 +199,12 @@ bool Form::CreateForm(const wchar_t* className, std::wstring_view caption, DWORD
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   font_ = AddFont(SongTi, 9);
+  // Focus rectangles stay hidden until the keyboard is used in the window, unless the user
+  // asked Windows to show them always.
+  BOOL alwaysCues = FALSE;
+  SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &alwaysCues, 0);
+  hideFocus_ = !alwaysCues;
+  SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(alwaysCues ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   return true;
 }
 
@@ -214,6 +229,7 @@ void Form::AddPictureButton(PictureButton& button, int id, RECT twips, const std
                             const std::wstring& stem, const std::wstring& text) {
   button.Create(hwnd_, id, PixelRect(twips), pictureFolder, stem, text);
   button.SetDpi(dpi_);
+  button.SetHighContrast(highContrast_);
   Track(button.hwnd(), twips);
   pictureButtons_.push_back(&button);
 }
@@ -281,16 +297,74 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(reinterpret_cast<HDC>(wParam), &client, backgroundBrush_.get());
       return 1;
     }
+    // The window keeps its own record of whether focus is shown, as not every system keeps one
+    // for windows that are not dialogs.
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE:
+      if (HIWORD(wParam) & UISF_HIDEFOCUS) {
+        if (LOWORD(wParam) == UIS_SET) hideFocus_ = true;
+        if (LOWORD(wParam) == UIS_CLEAR) hideFocus_ = false;
+      }
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+    case WM_QUERYUISTATE: {
+      const LRESULT state = DefWindowProcW(hwnd_, message, wParam, lParam) & ~static_cast<LRESULT>(UISF_HIDEFOCUS);
+      return state | (hideFocus_ ? UISF_HIDEFOCUS : 0);
+    }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+      RefreshColours();
+      if (message == WM_SYSCOLORCHANGE) {
+        // Common controls learn of new colours only from their parent.
+        for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+          SendMessageW(child, message, wParam, lParam);
+        }
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
+        return 0;
+      }
+      if (!HIWORD(wParam)) FocusInside();  // not when minimised
+      return 0;
+    case WM_SETFOCUS:
+      FocusInside();
+      return 0;
+    case WM_NEXTDLGCTL: {
+      // What a dialog does for the dialog manager's Tab and arrow keys.
+      HWND target = nullptr;
+      if (LOWORD(lParam)) {
+        target = reinterpret_cast<HWND>(wParam);
+      } else {
+        HWND focus = GetFocus();
+        target = GetNextDlgTabItem(hwnd_, focus && IsChild(hwnd_, focus) ? focus : nullptr, wParam != 0);
+      }
+      if (target && IsChild(hwnd_, target)) {
+        SetFocus(target);
+        if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
+      }
+      return 0;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, background_);
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, Background());
+      SetTextColor(dc, GetSysColor(highContrast_ ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
       return reinterpret_cast<LRESULT>(backgroundBrush_.get());
     }
     default:
       return DefWindowProcW(hwnd_, message, wParam, lParam);
   }
+}
+
+void Form::FocusInside() {
+  HWND target = savedFocus_;
+  if (!target || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowVisible(target) ||
+      !IsWindowEnabled(target)) {
+    target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  }
+  if (target) SetFocus(target);
 }
 
 HWND Form::AddControl(const wchar_t* className, std::wstring_view text, DWORD style, RECT twips, int id, HFONT font) {
@@ -324,21 +398,73 @@ HWND Form::AddCheckBox(std::wstring_view text, RECT twips, int id) {
   return AddControl(L"BUTTON", text, BS_AUTOCHECKBOX | WS_TABSTOP, twips, id);
 }
 
-HWND Form::AddOptionButton(std::wstring_view text, RECT twips, int id) {
-  // Plain radio buttons: each form groups its own, so no WS_GROUP bookkeeping is needed.
-  return AddControl(L"BUTTON", text, BS_RADIOBUTTON | WS_TABSTOP, twips, id);
+HWND Form::AddOptionButton(std::wstring_view text, RECT twips, int id, GroupStart start) {
+  // No tab stop until checked: the group is one stop, at its checked button, so the focus
+  // never lands on an unchecked one (the system clicks an option button that gets the focus).
+  return AddControl(L"BUTTON", text, BS_AUTORADIOBUTTON | (start == GroupStart::Yes ? WS_GROUP : 0), twips, id);
+}
+
+void Form::EndGroup(HWND firstAfter) {
+  SetWindowLongPtrW(firstAfter, GWL_STYLE, GetWindowLongPtrW(firstAfter, GWL_STYLE) | WS_GROUP);
+}
+
+void Form::NameControl(HWND control, std::wstring_view name) {
+  HWND label = CreateWindowExW(0, L"STATIC", std::wstring(name).c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                               0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), GetModuleHandleW(nullptr),
+                               nullptr);
+  if (label) {
+    HWND before = GetWindow(control, GW_HWNDPREV);
+    SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  SetAccessibleName(control, name);
+}
+
+void Form::OrderControls(std::initializer_list<HWND> controls) {
+  HWND previous = nullptr;
+  for (HWND control : controls) {
+    if (previous) SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = control;
+  }
+}
+
+void Form::ShowInFront() {
+  if (!IsWindowVisible(hwnd_)) {
+    HWND focus = GetFocus();
+    focusBeforeShow_ = (focus && GetAncestor(focus, GA_ROOT) != hwnd_) ? focus : nullptr;
+    savedFocus_ = nullptr;  // a window opened again starts at its first control
+  }
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  if (GetForegroundWindow() == hwnd_ || GetActiveWindow() == hwnd_) {
+    HWND focus = GetFocus();
+    if (!focus || GetAncestor(focus, GA_ROOT) != hwnd_ || focus == hwnd_) {
+      if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
+    }
+  }
+}
+
+void Form::Hide() {
+  const bool hadFocus = GetActiveWindow() == hwnd_;
+  HWND back = focusBeforeShow_;
+  focusBeforeShow_ = nullptr;
+  ShowWindow(hwnd_, SW_HIDE);
+  if (!hadFocus || !back || !IsWindow(back)) return;
+  HWND root = GetAncestor(back, GA_ROOT);
+  if (!IsWindowVisible(root) || IsIconic(root)) return;
+  SetForegroundWindow(root);
+  SetFocus(back);
 }
 
 void Form::AddFrame(std::wstring_view text, RECT twips) { frames_.push_back(Frame{std::wstring(text), twips}); }
 
 void Form::PaintFrames(HDC dc) const {
-  Pen line(CreatePen(PS_SOLID, 1, RGB(150, 166, 190)));
+  Pen line(CreatePen(PS_SOLID, 1, Themed(RGB(150, 166, 190), COLOR_BTNTEXT)));
   Selection pen(dc, line.get());
   Selection brush(dc, GetStockObject(NULL_BRUSH));
   Selection font(dc, font_.get());
   SetBkMode(dc, OPAQUE);
-  SetBkColor(dc, background_);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, Background());
+  SetTextColor(dc, GetSysColor(highContrast_ ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
   const int corner = ScaleFrom96(6, dpi_);
   for (const Frame& frame : frames_) {
     const RECT pixels = PixelRect(frame.twips);
@@ -353,11 +479,11 @@ void Form::PaintFrames(HDC dc) const {
 void Form::PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft,
                           int captionRight, TitleOverflow overflow) const {
   const RECT band{0, 0, width, Pixels(kTitleBandTwips)};
-  Brush bandBrush(CreateSolidBrush(kTitleBandColour));
+  Brush bandBrush(CreateSolidBrush(Themed(kTitleBandColour, COLOR_HIGHLIGHT)));
   FillRect(dc, &band, bandBrush.get());
   Selection chosen(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(255, 255, 255));
+  SetTextColor(dc, Themed(RGB(255, 255, 255), COLOR_HIGHLIGHTTEXT));
   RECT room{captionLeft, 0, captionRight, band.bottom};
   UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
   if (overflow == TitleOverflow::Ellipsis) format |= DT_END_ELLIPSIS;
@@ -390,7 +516,21 @@ void Form::CenterOn(HWND over) {
 
 void Form::SetBackground(COLORREF colour) {
   background_ = colour;
-  backgroundBrush_ = Brush(CreateSolidBrush(colour));
+  backgroundBrush_ = Brush(CreateSolidBrush(Background()));
+}
+
+COLORREF Form::Background() const { return Themed(background_, COLOR_BTNFACE); }
+
+COLORREF Form::Themed(COLORREF normal, int systemColour) const {
+  return highContrast_ ? GetSysColor(systemColour) : normal;
+}
+
+void Form::RefreshColours() {
+  highContrast_ = HighContrastOn();
+  backgroundBrush_ = Brush(CreateSolidBrush(Background()));
+  for (PictureButton* button : pictureButtons_) button->SetHighContrast(highContrast_);
+  OnColoursChanged();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Form::StartDrag() {

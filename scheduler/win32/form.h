@@ -52,6 +52,8 @@ void FillRoundRect(HDC dc, RECT pixels, COLORREF colour, int cornerSize);
 std::wstring WindowText(HWND hwnd);
 void SetWindowTextIfChanged(HWND hwnd, std::wstring_view text);
 bool IsChecked(HWND button);
+// An option button that is checked is also its group's tab stop; the others are reached
+// with the arrow keys.
 void SetChecked(HWND button, bool checked);
 
 // Fills a drop-down list and selects `selected` (-1: none).
@@ -147,7 +149,19 @@ class Form {
   // listHeightTwips: the height of the dropped list, added to the field's own height.
   HWND AddDropDownList(RECT twips, int id, int listHeightTwips = 1800);
   HWND AddCheckBox(std::wstring_view text, RECT twips, int id);
-  HWND AddOptionButton(std::wstring_view text, RECT twips, int id);
+  // The first button of a group starts it; the control that follows the group's last button
+  // must then be marked with EndGroup, so the arrows stay within the group.
+  enum class GroupStart { No, Yes };
+  HWND AddOptionButton(std::wstring_view text, RECT twips, int id, GroupStart start = GroupStart::No);
+  static void EndGroup(HWND firstAfter);
+  // The name a screen reader speaks for a field or list, where the label before it would
+  // not say what it holds (or two would read the same): a hidden label placed just before
+  // the control, which assistive technology reads as its label, and the system's name
+  // annotation where it has one.
+  void NameControl(HWND control, std::wstring_view name);
+  // Tab order is the order of the child windows; each control of the list is placed after
+  // the one before it (the first stays where it is).
+  static void OrderControls(std::initializer_list<HWND> controls);
   // A frame around a group of controls, drawn by PaintFrames on the form's background (a
   // frame control would hide the controls it encloses behind itself).
   void AddFrame(std::wstring_view text, RECT twips);
@@ -156,16 +170,32 @@ class Form {
   // Centres the window on `over` (the screen when null).
   void CenterOn(HWND over);
 
-  // The colour behind labels, check boxes and option buttons.
+  // The colour behind labels, check boxes and option buttons (the button face in high contrast).
   void SetBackground(COLORREF colour);
-  COLORREF Background() const { return background_; }
+  COLORREF Background() const;
+
+  // In a high-contrast theme everything is drawn in the system's colours: `normal` is this
+  // window's own colour, `systemColour` (COLOR_...) what stands for it in the theme.
+  bool HighContrast() const { return highContrast_; }
+  COLORREF Themed(COLORREF normal, int systemColour) const;
+  // A theme switched while the program runs: what is drawn beyond the form's own parts.
+  virtual void OnColoursChanged() {}
   HFONT FormFont() const { return font_.get(); }
 
   // The mouse pressed on the form's background lets the system move the window.
   void StartDrag();
 
+  // Shows the window in front with the focus on its first control, and remembers the
+  // window and control that had the focus so that Hide can give it back.
+  void ShowInFront();
+  void Hide();
+
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Gives the focus to the control that had it last, or to the first one.
+  void FocusInside();
+  // Reads the theme again and repaints everything.
+  void RefreshColours();
   // Windows' WM_DPICHANGED: the new DPI and the window rectangle it suggests for it.
   void Relayout(int dpi, const RECT& suggested);
 
@@ -187,7 +217,13 @@ class Form {
   // Each slot keeps its address for the ScaledFonts that point to it.
   std::vector<std::unique_ptr<ScaledFont::Slot>> fonts_;
   ScaledFont font_;
+  // The control that had the focus when the window was last left, given it again when the
+  // window is activated (a plain window would take the focus itself).
+  HWND savedFocus_ = nullptr;
+  HWND focusBeforeShow_ = nullptr;
   COLORREF background_ = RGB(236, 240, 246);
+  bool highContrast_ = false;
+  bool hideFocus_ = true;
   Brush backgroundBrush_;
 };
 

@@ -58,11 +58,31 @@ std::unique_ptr<PowerApi> MakePowerApi(const ProgramLocation& program, bool dryR
   return std::make_unique<Win32PowerApi>();
 }
 
+bool IsKeyboardNavigation(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  switch (message.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Returns the exit code WM_QUIT carries.
 int RunMessageLoop() {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
+    if (top && IsKeyboardNavigation(message) && (SendMessageW(top, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+      // From now on the window shows where the focus is, also on a control the key leaves
+      // where it is (the only stop of a window).
+      SendMessageW(top, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      if (HWND focus = GetFocus()) InvalidateRect(focus, nullptr, FALSE);
+    }
     if (top && IsDialogMessageW(top, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

@@ -12,8 +12,6 @@ namespace kestrune::win32 {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"KestrunePictureButton";
-
 // The face name the windows' own texts use; the system maps it to its Chinese font.
 constexpr wchar_t kTextFace[] = L"宋体";
 
@@ -38,21 +36,6 @@ class PaintScope {
   HDC dc_ = nullptr;
 };
 
-bool RegisterPictureButtonClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW existing = {};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExW(instance, kClassName, &existing)) return true;
-  WNDCLASSEXW cls = {};
-  cls.cbSize = sizeof(cls);
-  // no CS_DBLCLKS: a quick second click is a second press, as on the pictures it replaces
-  cls.style = CS_HREDRAW | CS_VREDRAW;
-  cls.lpfnWndProc = procedure;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  cls.lpszClassName = kClassName;
-  return RegisterClassExW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 std::wstring WindowText(HWND window) {
   const int length = GetWindowTextLengthW(window);
   if (length <= 0) return {};
@@ -72,7 +55,6 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
                            const std::wstring& text) {
   if (hwnd_) DestroyWindow(hwnd_);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (!RegisterPictureButtonClass(instance, &PictureButton::WindowProc)) return false;
 
   id_ = id;
   state_ = PictureState::Normal;
@@ -92,10 +74,17 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
   dpi_ = WindowDpi(parent);
   MakeOwnFont(height, dpi_);
 
-  CreateWindowExW(0, kClassName, text.c_str(), WS_CHILD | WS_VISIBLE, place.left, place.top,
-                  place.right - place.left, height, parent,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-  return hwnd_ != nullptr;
+  // A system push button underneath: assistive technology reads it as one, and it brings
+  // the tab stop and the Space key. What it would draw and do with the mouse is ours.
+  HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                                place.left, place.top, place.right - place.left, height, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  if (!button) return false;
+  hwnd_ = button;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  systemProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PictureButton::WindowProc)));
+  return true;
 }
 
 void PictureButton::MakeOwnFont(int height, int dpi) {
@@ -128,27 +117,45 @@ void PictureButton::ShowState(PictureState state) {
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void PictureButton::SetHighContrast(bool on) {
+  if (on == highContrast_) return;
+  highContrast_ = on;
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 void PictureButton::SetOverlayText(const std::wstring& text) {
   if (text == overlayText_) return;
   overlayText_ = text;
-  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+  if (!hwnd_) return;
+  // What the user reads on the button is its name for a screen reader too.
+  if (!text.empty()) SetWindowTextW(hwnd_, text.c_str());
+  InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 LRESULT CALLBACK PictureButton::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<PictureButton*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
   auto* self = reinterpret_cast<PictureButton*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  const WNDPROC system = self->systemProc_;
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
     self->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return CallWindowProcW(system, hwnd, message, wParam, lParam);
   }
   return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT PictureButton::System(UINT message, WPARAM wParam, LPARAM lParam) const {
+  return CallWindowProcW(systemProc_, hwnd_, message, wParam, lParam);
+}
+
+// The system button draws itself on focus, press and enable changes by asking the parent
+// (owner drawing), outside WM_PAINT; the picture is painted again instead.
+LRESULT PictureButton::SystemThenRepaint(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = System(message, wParam, lParam);
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+  return result;
 }
 
 LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -158,17 +165,28 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDOWN:
       OnButtonDown(message, lParam);
       return 0;
+    // A quick second click is a second press, as on the pictures these buttons replace.
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(WM_LBUTTONDOWN, lParam);
+      return 0;
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      OnButtonDown(WM_RBUTTONDOWN, lParam);
+      return 0;
     case WM_MOUSEMOVE:
       OnMouseMove(lParam);
       return 0;
     case WM_LBUTTONUP:
       OnLeftButtonUp(lParam);
       return 0;
+    case WM_MBUTTONUP:
+    case WM_MOUSELEAVE:
+      return 0;
     case WM_CAPTURECHANGED:
       // taken away mid-press (a message box, another window): the press is over, no click;
       // like a release, it leaves the picture as it is
       leftHeld_ = false;
-      return 0;
+      return SystemThenRepaint(message, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;  // the paint covers every pixel
     case WM_PAINT: {
@@ -184,18 +202,45 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         leftHeld_ = false;  // disabled mid-press: the press ends without a click
         ReleaseCapture();
       }
-      InvalidateRect(hwnd_, nullptr, FALSE);
-      return 0;
-    case WM_SETTEXT: {
-      const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
-      InvalidateRect(hwnd_, nullptr, FALSE);
-      return result;
+      return SystemThenRepaint(message, wParam, lParam);
+    case WM_SETTEXT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+    case BM_SETSTATE:
+      return SystemThenRepaint(message, wParam, lParam);
+    case BM_SETSTYLE:
+      // The dialog manager makes a focused push button the default one by its style; this
+      // one stays owner-drawn whatever it is asked.
+      return SystemThenRepaint(message, (wParam & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, lParam);
+    case WM_GETDLGCODE: {
+      // Enter presses the focused button (the dialog manager would otherwise send it to
+      // the window's default command); the default-button codes would restyle it.
+      LRESULT code = System(message, wParam, lParam);
+      code &= ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+      const MSG* asked = reinterpret_cast<const MSG*>(lParam);
+      if (asked && (asked->message == WM_KEYDOWN || asked->message == WM_CHAR) && asked->wParam == VK_RETURN) {
+        code |= DLGC_WANTMESSAGE;
+      }
+      return code | DLGC_BUTTON;
     }
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        if (IsWindowEnabled(hwnd_)) {
+          SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(hwnd_));
+        }
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == L'\r') return 0;
+      break;
     case WM_SIZE:
       // Resized when its window moves to a monitor of another DPI: the text follows.
       MakeOwnFont(HIWORD(lParam), dpi_);
       InvalidateRect(hwnd_, nullptr, FALSE);
-      return 0;
+      return System(message, wParam, lParam);
     case WM_SETFONT:
       chosenFont_ = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd_, nullptr, FALSE);
@@ -203,7 +248,7 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(TextFont());
   }
-  return DefWindowProcW(hwnd_, message, wParam, lParam);
+  return System(message, wParam, lParam);
 }
 
 void PictureButton::OnButtonDown(UINT message, LPARAM lParam) {
@@ -267,9 +312,10 @@ void PictureButton::Paint(HDC dc) const {
 
   const bool enabled = IsWindowEnabled(hwnd_) != FALSE;
   // A disabled button takes no mouse input, so it shows its normal picture, faded.
-  const PictureState shown = enabled ? state_ : PictureState::Normal;
+  const bool keyPressed = (System(BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;  // Space held
+  const PictureState shown = !enabled ? PictureState::Normal : keyPressed ? PictureState::Pressed : state_;
   const Picture& picture = pictures_[StateIndex(shown)];
-  if (picture) {
+  if (picture && !highContrast_) {
     MemoryDC source(dc);
     Selection pictureSelection(source.get(), picture.bitmap.get());
     if (picture.size.cx == width && picture.size.cy == height) {
@@ -290,6 +336,16 @@ void PictureButton::Paint(HDC dc) const {
     }
   } else {
     PaintPlainFace(target, client, shown);
+  }
+
+  // The focus shows only to a keyboard user: the window's cues are hidden after mouse use.
+  if (GetFocus() == hwnd_ &&
+      !(SendMessageW(GetAncestor(hwnd_, GA_ROOT), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+    RECT focus = client;
+    InflateRect(&focus, -3, -3);
+    SetTextColor(target, RGB(0, 0, 0));
+    SetBkColor(target, RGB(255, 255, 255));
+    DrawFocusRect(target, &focus);
   }
 
   if (buffered) BitBlt(dc, 0, 0, width, height, buffer.get(), 0, 0, SRCCOPY);

@@ -12,7 +12,10 @@ namespace kestrune::win32 {
 // The three pictures of a button: "<stem>n.jpg", "<stem>m.jpg", "<stem>d.jpg".
 enum class PictureState { Normal, Hover, Pressed };
 
-// A child control that shows the picture of its state from the program's button folder.
+// A push button (a system BUTTON, owner-drawn) that shows the picture of its state from the
+// program's button folder. For the keyboard and assistive technology it is a plain push
+// button: a tab stop, Space or Enter presses it, and its name is its window text. A focus
+// rectangle shows while it has the focus, unless the window's cues hide it (mouse use).
 // - Any mouse button pressed on it shows Pressed.
 // - Mouse movement over it shows Hover, also while a button is held after a press on it.
 //   Only a move to a new point counts: the system repeats the pointer's position after a
@@ -45,6 +48,8 @@ class PictureButton {
   void SetState(PictureState state);  // repaints only when the state changes
   PictureState state() const { return state_; }
   void SetOverlayText(const std::wstring& text);
+  // In a high-contrast theme the pictures are left out: a system-coloured button with the text.
+  void SetHighContrast(bool on);
   // The DPI its own text font is made for (its parent's at creation); a window moved to a
   // monitor of another scale sets it before resizing the button.
   void SetDpi(int dpi);
@@ -69,6 +74,8 @@ class PictureButton {
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT System(UINT message, WPARAM wParam, LPARAM lParam) const;
+  LRESULT SystemThenRepaint(UINT message, WPARAM wParam, LPARAM lParam);
   void OnButtonDown(UINT message, LPARAM lParam);
   void OnMouseMove(LPARAM lParam);
   void OnLeftButtonUp(LPARAM lParam);
@@ -83,6 +90,7 @@ class PictureButton {
   bool Inside(LPARAM lParam) const;
 
   HWND hwnd_ = nullptr;
+  WNDPROC systemProc_ = DefWindowProcW;  // the system button's, under ours
   int id_ = 0;
   PictureState state_ = PictureState::Normal;
   std::array<Picture, 3> pictures_;  // by PictureState
@@ -92,6 +100,7 @@ class PictureButton {
   bool leftHeld_ = false;
   LPARAM repeatedMouse_ = -1;  // where a mouse move would only repeat a press or release
   int dpi_ = 96;
+  bool highContrast_ = false;
 };
 
 }  // namespace kestrune::win32

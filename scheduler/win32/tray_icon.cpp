@@ -1,26 +1,38 @@
 #include "scheduler/win32/tray_icon.h"
 
-#include <cstring>
+#include <windowsx.h>
 
-#include "scheduler/core/gbk_text.h"
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "scheduler/win32/form.h"
 
 namespace kestrune::win32 {
 
 TrayIcon::TrayIcon(HWND window, HICON icon) {
-  // The first version's size (88 bytes on 32-bit Windows) with the 64-byte tip.
-  data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data_.cbSize = sizeof(data_);
   data_.hWnd = window;
+  // The window's icon is also the icon's id, as it always was (others ask the window for it).
   data_.uID = static_cast<UINT>(reinterpret_cast<UINT_PTR>(icon));
-  data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
   data_.uCallbackMessage = TrayCallbackMessage;
   data_.hIcon = icon;
-  const std::string tip = Utf8ToGbk(TrayTip);
-  std::memcpy(data_.szTip, tip.data(), std::min(tip.size(), sizeof(data_.szTip) - 1));
+  const std::wstring tip = Wide(TrayTip);
+  tip.copy(data_.szTip, std::min(tip.size(), std::size(data_.szTip) - 1));
 }
 
-void TrayIcon::Add() { Shell_NotifyIconA(NIM_ADD, &data_); }
+void TrayIcon::Add() {
+  Shell_NotifyIconW(NIM_ADD, &data_);
+  data_.uVersion = NOTIFYICON_VERSION_4;
+  Shell_NotifyIconW(NIM_SETVERSION, &data_);
+}
 
-void TrayIcon::Remove() { Shell_NotifyIconA(NIM_DELETE, &data_); }
+void TrayIcon::Remove() { Shell_NotifyIconW(NIM_DELETE, &data_); }
+
+TrayEvent TrayIcon::Read(WPARAM wParam, LPARAM lParam) {
+  return TrayEvent{LOWORD(lParam), POINT{GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}};
+}
 
 UINT ListenForTaskbarCreated(HWND window) {
   const UINT message = RegisterWindowMessageW(L"TaskbarCreated");

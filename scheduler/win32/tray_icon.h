@@ -1,14 +1,21 @@
 #pragma once
-// The notification-area icon: the ANSI record of the first shell version, whose callbacks
-// come to the main window as WM_MOUSEMOVE with the icon's id in wParam and the mouse
-// message in lParam.
+// The notification-area icon, through the wide call and the shell's current protocol: the
+// tip in any code page, callbacks that tell a click or a keyboard selection (NIN_SELECT,
+// NIN_KEYSELECT) and the menu request (WM_CONTEXTMENU) with the icon's anchor point.
 #include <windows.h>
 #include <shellapi.h>
 
 namespace kestrune::win32 {
 
 inline constexpr char TrayTip[] = "Kestrune(定时关机)2.0正在运行";
-inline constexpr UINT TrayCallbackMessage = WM_MOUSEMOVE;
+inline constexpr UINT TrayCallbackMessage = WM_APP + 1;
+
+// One callback of the icon: lParam's low word is the event, wParam the anchor in screen
+// coordinates (the icon for the keyboard, the pointer for the mouse).
+struct TrayEvent {
+  UINT event;
+  POINT anchor;
+};
 
 class TrayIcon {
  public:
@@ -18,12 +25,11 @@ class TrayIcon {
   void Add();
   void Remove();
 
-  // True for a callback of this icon, false for ordinary mouse movement over the window
-  // (whose wParam holds key flags, never the icon's handle).
-  bool IsCallback(WPARAM wParam) const { return wParam == static_cast<WPARAM>(data_.uID); }
+  static bool IsCallback(UINT message) { return message == TrayCallbackMessage; }
+  static TrayEvent Read(WPARAM wParam, LPARAM lParam);
 
  private:
-  NOTIFYICONDATAA data_{};
+  NOTIFYICONDATAW data_{};
 };
 
 // Registers the message the shell broadcasts when it (re)starts, and lets it through to

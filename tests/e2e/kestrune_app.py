@@ -74,6 +74,19 @@ def time_ahead(seconds):
         time.sleep(1)
 
 
+def focus_rectangle_shown(session, rect):
+    """Whether the dotted focus rectangle (every other pixel inverted, 3 pixels inside the
+    button's edge) is drawn: along its left side neighbouring pixels differ far more than
+    along the column beside it, where the picture's shading changes smoothly."""
+    left, top, right, bottom = rect
+    width, height, rgb = session.pixels((left, top, right, bottom))
+
+    def roughness(x):
+        column = [rgb[(y * width + x) * 3:(y * width + x) * 3 + 3] for y in range(4, height - 4)]
+        return sum(sum(abs(a - b) for a, b in zip(p, q)) for p, q in zip(column, column[1:]))
+    return roughness(3) > 4 * roughness(5) + 100
+
+
 def dry_run_lines(dist):
     path = os.path.join(dist, DRY_RUN_LOG)
     if not os.path.exists(path):

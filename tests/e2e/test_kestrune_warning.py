@@ -9,10 +9,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until, wine_prefix  # noqa: E402
-from kestrune_app import WARNING, Kestrune, dry_run_lines, task_file, time_ahead  # noqa: E402
+from kestrune_app import WARNING, Kestrune, dry_run_lines, focus_rectangle_shown, task_file, time_ahead  # noqa: E402
 
 
 WM_SYSCOMMAND, SC_MINIMIZE = 0x112, 0xF020
+WM_QUERYUISTATE, UISF_HIDEFOCUS = 0x129, 0x1
 
 
 def width(rect):
@@ -46,6 +47,18 @@ def test(session, paths):
     wait_until(lambda: int(driver.text(controls[WARNING["count"]])) <= first - 2, 10, "the count to go down")
     app.screenshot("warning", warning)
     expect(not dry_run_lines(app.dist), "an action was requested before its time")
+
+    # The keyboard: the warning has the focus on its button, which Tab shows; Esc dismisses
+    # it, which cancels nothing.
+    dismiss = controls[WARNING["dismiss"]]
+    wait_until(lambda: driver.focus_info(warning)["focus"] == dismiss, 10, "the focus on the warning's button")
+    driver.key("Tab")
+    wait_until(lambda: not driver.send(warning, WM_QUERYUISTATE) & UISF_HIDEFOCUS, 10, "the focus shown after Tab")
+    wait_until(lambda: focus_rectangle_shown(session, driver.rect(dismiss)["window"]), 10,
+               "the focus rectangle on the button")
+    app.screenshot("warning-focus-shown", warning)
+    driver.key("Escape")
+    wait_until(lambda: not driver.describe(warning)["visible"], 10, "the warning to go on Esc")
 
     code = app.program.wait(timeout=120)
     expect(code == 0, f"the program ended with {code}")

@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import expect, run_e2e, wait_until  # noqa: E402
 
 VERSION_ID, EXPLAIN_ID, README_ID = 1023, 1024, 1023
+MAIL_ID, WEB_ID = 1021, 1022
 EXIT_OK = 42
 EXIT_NO_WINDOW = 255  # -1 as the low 8 bits of a Unix exit status
 
@@ -29,6 +30,14 @@ def test(session, paths):
            f"version field reads {controls[VERSION_ID]['text']!r}")
     expect(controls[1]["text"] == "OK" and controls[EXPLAIN_ID]["text"] == "説明", "button captions")
     session.screenshot("configure", crop=driver.rect(dialog["hwnd"])["window"])
+
+    # The keyboard: the focus starts on OK, and Tab follows the page from the version line.
+    def focus():
+        return driver.focus_info(dialog["hwnd"])["focus"]
+    wait_until(lambda: focus() == controls[1]["hwnd"], 10, "the focus on OK")
+    for control_id in (VERSION_ID, WEB_ID, MAIL_ID, EXPLAIN_ID, 1):
+        driver.key("Tab", 0)
+        wait_until(lambda: focus() == controls[control_id]["hwnd"], 10, f"Tab to control {control_id}")
 
     # Escape is not for this dialog. The click that follows is queued behind it, so the
     # read-me opening proves the dialog took the Escape and stayed.

@@ -400,6 +400,36 @@ const std::map<std::wstring, Handler>& Commands() {
          RequireArgs(args, 1, 1, "close HWND");
          PostMessageW(ParseWindow(args[0]), WM_CLOSE, 0, 0);
        }},
+      {L"focus-info",
+       [](const Args& args, JsonWriter& json) {
+         // Where the program itself has its focus: the GUI state of the window's thread.
+         RequireArgs(args, 1, 1, "focus-info HWND");
+         HWND window = ParseWindow(args[0]);
+         GUITHREADINFO info{};
+         info.cbSize = sizeof info;
+         if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+           throw CommandError{"no GUI thread information: " + std::to_string(GetLastError())};
+         }
+         WriteHandle(json, "focus", info.hwndFocus);
+         WriteHandle(json, "active", info.hwndActive);
+         WriteHandle(json, "capture", info.hwndCapture);
+         json.Key("focus_id").Number(info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0);
+       }},
+      {L"accessible",
+       [](const Args& args, JsonWriter& json) {
+         // What a screen reader is told about a window's client object: name, role, and the
+         // window's class and style (Wine's proxy reports every role as a client area).
+         RequireArgs(args, 1, 1, "accessible HWND");
+         HWND window = ParseWindow(args[0]);
+         const AccessibleInfo info = ReadAccessible(window);
+         if (!info.found) throw CommandError{"no accessible object"};
+         json.Key("name").String(Narrow(info.name)).Key("has_name").Bool(info.hasName);
+         json.Key("role").Number(info.role);
+         wchar_t className[256] = {};
+         GetClassNameW(window, className, 256);
+         json.Key("class").String(Narrow(className));
+         json.Key("style").Number(static_cast<std::int64_t>(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))));
+       }},
       {L"foreground",
        [](const Args& args, JsonWriter& json) {
          RequireArgs(args, 0, 0, "foreground");

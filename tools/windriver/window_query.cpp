@@ -1,5 +1,8 @@
 #include "window_query.h"
 
+#include <initguid.h>
+#include <oleacc.h>
+
 namespace {
 
 constexpr UINT kAnswerTimeoutMs = 2000;
@@ -59,4 +62,37 @@ HWND FindTopLevelByCaption(const std::wstring& caption) {
     if (ReadWindowText(hwnd) == caption) return hwnd;
   }
   return nullptr;
+}
+
+AccessibleInfo ReadAccessible(HWND hwnd) {
+  AccessibleInfo info;
+  static const HMODULE oleacc = [] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    return LoadLibraryW(L"oleacc.dll");
+  }();
+  if (!oleacc) return info;
+  using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+  const auto fromWindow = reinterpret_cast<FromWindow>(
+      reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+  if (!fromWindow) return info;
+  IAccessible* object = nullptr;
+  if (FAILED(fromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&object))) ||
+      !object) {
+    return info;
+  }
+  info.found = true;
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  if (object->get_accName(self, &name) == S_OK && name) {
+    info.hasName = true;
+    info.name.assign(name, SysStringLen(name));
+  }
+  SysFreeString(name);
+  VARIANT role{};
+  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) info.role = role.lVal;
+  VariantClear(&role);
+  object->Release();
+  return info;
 }

@@ -25,3 +25,13 @@ std::vector<HWND> DescendantWindows(HWND parent);
 HWND FindTopLevelByCaption(const std::wstring& caption);
 // Reads a window's text without hanging on a window that does not answer.
 std::wstring ReadWindowText(HWND hwnd);
+
+struct AccessibleInfo {
+  bool found = false;
+  bool hasName = false;
+  std::wstring name;
+  long role = 0;
+};
+// The client object of a window as assistive technology sees it (through oleacc, loaded
+// when first needed).
+AccessibleInfo ReadAccessible(HWND hwnd);

@@ -57,7 +57,17 @@ extern "C" __declspec(dllexport) BOOL WINAPI ScreenSaverConfigureDialog(HWND dia
             char version[80] = {};
             wsprintfA(version, "Version %s (%s)", VersionNumber, VersionDate);
             SetDlgItemTextA(dialog, IDC_VERSION, version);
-            return TRUE;
+            // The resource lists OK first; Tab follows the page instead (the version line,
+            // web, mail, 説明, OK), and the focus starts on OK as it always did.
+            HWND previous = GetDlgItem(dialog, IDC_VERSION);
+            SetWindowPos(previous, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            for (int id : {IDC_WEB, IDC_MAIL, IDC_EXPLAIN, IDOK}) {
+                HWND control = GetDlgItem(dialog, id);
+                SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                previous = control;
+            }
+            SetFocus(GetDlgItem(dialog, IDOK));
+            return FALSE;  // the focus is set
         }
         case WM_COMMAND:
             // Cancel (Escape) is left alone on purpose: only OK ends this dialog.

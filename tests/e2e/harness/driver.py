@@ -167,6 +167,15 @@ class Driver:
     def close_window(self, hwnd):
         self.request("close", hwnd)
 
+    def focus_info(self, hwnd):
+        """The focus, active and capture windows of the thread that owns `hwnd`, as the
+        program itself sees them."""
+        return self.request("focus-info", hwnd)
+
+    def accessible(self, hwnd):
+        """Name, role, class and style of a window's client object, through oleacc."""
+        return self.request("accessible", hwnd)
+
     def foreground(self):
         return self.request("foreground")["hwnd"]
 
