@@ -94,13 +94,16 @@ def programs(build_dir, before_dir):
 
     now = ours("", build_dir)
     then = ours(" (before)", before_dir) if before_dir else [None, None, None]
+    # The daemon's hacks sync with the server once after every frame (their GL ones swap
+    # buffers through the hack library's own binding, which the preload does not see); xsnow
+    # swaps its double buffer once a frame.
     peers = [Program("fireworkx (-delay 25000)", [f"{HACKS}/fireworkx", "-root", "-delay", "25000"], "XSync",
                      package="xscreensaver-data-extra"),
-             Program("xsnow (-cpuload 400)", ["/usr/games/xsnow", "-root", "-nomenu", "-cpuload", "400"], "XFlush",
-                     package="xsnow"),
-             Program("flurry (-delay 10000)", [f"{HACKS}/flurry", "-root", "-delay", "10000"], "glXSwapBuffers",
+             Program("xsnow (-cpuload 400)", ["/usr/games/xsnow", "-root", "-nomenu", "-cpuload", "400"],
+                     "XdbeSwapBuffers", package="xsnow"),
+             Program("flurry (-delay 10000)", [f"{HACKS}/flurry", "-root", "-delay", "10000"], "XSync",
                      package="xscreensaver-gl"),
-             Program("glschool (-delay 10000)", [f"{HACKS}/glschool", "-root", "-delay", "10000"], "glXSwapBuffers",
+             Program("glschool (-delay 10000)", [f"{HACKS}/glschool", "-root", "-delay", "10000"], "XSync",
                      package="xscreensaver-gl-extra")]
     # Each of ours before its peer, the older build of it beside it.
     for mine, older, peer in ((now[0], then[0], [peers[0]]), (now[1], then[1], [peers[1]]),

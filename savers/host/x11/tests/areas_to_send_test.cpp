@@ -23,7 +23,7 @@ std::vector<int> Coverage(std::span<const Rect> rects, int width, int height) {
 
 TEST(AreasToSend, RectanglesCoverEveryNotedPixelOnceAndStayInTheFrame) {
     // Odd frame sizes, so the last cells are cut short; areas partly off the frame.
-    for (const auto& [width, height, count] : {std::tuple{1920, 1080, 3000}, {333, 211, 40}, {70, 45, 3}, {100, 9, 200}}) {
+    for (const auto& [width, height, count] : {std::tuple{1920, 1080, 3000}, {333, 211, 40}, {70, 45, 3}, {1900, 9, 10}}) {
         std::mt19937 random(static_cast<unsigned>(width * 7 + count));
         ChangedAreas changed;
         for (int i = 0; i < count; ++i) {
