@@ -93,6 +93,9 @@ public:
         changes_ = changes;
         watched_ = changes_ || lastSource_;
     }
+    // Where drawing is noted now (null: nowhere), for loops that store through data() and
+    // note what they wrote themselves.
+    ChangedAreas* changesNoted() const { return changes_; }
 
     // One unsigned comparison per axis also rejects negative coordinates.
     bool contains(int x, int y) const {

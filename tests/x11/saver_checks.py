@@ -1,5 +1,6 @@
 """Checks the three savers' X11 tests share: waiting for a picture, the ways a saver ends,
-and the shared-memory segments it leaves."""
+the shared-memory segments it leaves, and the window against the canvas behind it."""
+import os
 import signal
 
 from x11_session import E2EError, end_by_signal, expect, wait_until
@@ -79,3 +80,48 @@ def expect_shared_memory_used(saver, expected):
     segments = wait_until(lambda: shm_segments_of(saver.process.pid) or None, 10,
                           f"{saver.name}'s shared-memory image") if expected else shm_segments_of(saver.process.pid)
     expect(bool(segments) == expected, f"{saver.name}: shared-memory segments {segments}, expected {expected}")
+
+
+def frames_shown(saver):
+    """The frames a saver run with SAVER_CANVAS_CHECK has said it showed."""
+    counts = [int(line.split()[1]) for line in saver.log().splitlines() if line.startswith("frames ")]
+    return counts[-1] if counts else 0
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, width, height, depth, pixels = data.split(maxsplit=4)
+    expect(magic == b"P6" and depth == b"255", f"{path} is no 8-bit binary PPM")
+    return int(width), int(height), pixels
+
+
+def expect_identical_pictures(session, name, args, steps, label):
+    """Runs the saver on an 800 x 600 window of the test's own with a fixed seed; at the frame
+    counts of `steps` resizes the window (at, "resize", W, H) or has it drawn again (at, "expose");
+    200 frames after the last it ends the saver and compares what the window shows with the
+    memory canvas it showed last, pixel for pixel."""
+    (window,) = session.open_windows((0, 0, 800, 600, 0x404040))
+    canvas_path = os.path.join(session.workdir, f"{label}.ppm")
+    saver = session.start(name, ["--window-id", window, "--seed", "11", "--delay", "2000", *args],
+                          env={"SAVER_CANVAS_CHECK": canvas_path}, label=label)
+    for at, action, *sizes in [*steps, (steps[-1][0] + 200, "end")]:
+        wait_until(lambda: frames_shown(saver) >= at or not saver.running(), 120, f"{label}: {at} frames")
+        expect(saver.running(), f"{saver.name} ended early:\n{saver.log()}")
+        if action == "end":
+            code, _ = end_by_signal(saver, signal.SIGTERM, limit=10)
+            expect(code == 0 and os.path.exists(canvas_path), f"{saver.name} ended with {code}:\n{saver.log()}")
+        else:
+            session.probe(action, window, *sizes)
+    canvas_width, canvas_height, canvas = read_ppm(canvas_path)
+    width, height, shown = session.pixels(window, label)
+    expect(width >= canvas_width and height >= canvas_height,
+           f"{label}: the window ({width}x{height}) is smaller than the canvas ({canvas_width}x{canvas_height})")
+    row_bytes = canvas_width * 3
+    differing = [y for y in range(canvas_height)
+                 if shown[y * width * 3:y * width * 3 + row_bytes] != canvas[y * row_bytes:(y + 1) * row_bytes]]
+    lit_pixels = sum(1 for i in range(0, len(canvas), 3) if canvas[i] or canvas[i + 1] or canvas[i + 2])
+    print(f"{label}: {frames_shown(saver)} frames, canvas {canvas_width}x{canvas_height} with {lit_pixels} lit "
+          f"pixels, {len(differing)} rows differ from the window")
+    expect(not differing, f"{label}: rows {differing[:10]} of the window differ from the canvas")
+    expect(lit_pixels > 500, f"{label}: the canvas shows almost nothing")

@@ -1,7 +1,9 @@
-"""pyrelle on a server without MIT-SHM: the canvas reaches the window through XPutImage."""
+"""pyrelle on a server without MIT-SHM: the canvas reaches the window through XPutImage, its
+changed areas too."""
 import signal
 
-from saver_checks import count, end_within_a_second, expect_shared_memory_used, wait_for_picture
+from saver_checks import (count, end_within_a_second, expect_identical_pictures, expect_shared_memory_used,
+                          wait_for_picture)
 from x11_session import run_x11
 
 
@@ -12,6 +14,7 @@ def test(session):
                      "the glow", "glow_without_shm")
     expect_shared_memory_used(saver, False)
     end_within_a_second(saver, signal.SIGTERM)
+    expect_identical_pictures(session, "pyrelle", [], [(250, "expose")], "pyrelle_identical")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,8 @@
 //   x11_probe close ID                       asks the window to close (WM_DELETE_WINDOW)
 //   x11_probe key ID KEYSYM                  sends the window a key press (q, Escape)
 //   x11_probe resize ID W H                  resizes the window and waits until it has the size
+//   x11_probe expose ID                      clears the window to its background, which has the
+//                                           server ask its client to draw all of it again
 //   x11_probe screenshot-pixmap ID RRGGBB   hangs a pixmap of the window's size in that colour
 //                                           on the window as the daemon hangs its screen image
 //                                           (_SCREENSAVER_SCREENSHOT); it outlives the probe
@@ -150,6 +152,12 @@ int Resize(Display* display, Window window, int width, int height) {
     return 1;
 }
 
+int ClearAndExpose(Display* display, Window window) {
+    XClearArea(display, window, 0, 0, 0, 0, True);
+    XSync(display, False);
+    return 0;
+}
+
 int ScreenshotPixmap(Display* display, Window window, unsigned long colour) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes)) return 1;
@@ -237,6 +245,7 @@ int main(int argc, char** argv) {
     else if (command == "close" && argc == 3) code = Close(display, ParseWindow(display, argv[2]));
     else if (command == "key" && argc == 4) code = Key(display, ParseWindow(display, argv[2]), argv[3]);
     else if (command == "resize" && argc == 5) code = Resize(display, ParseWindow(display, argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    else if (command == "expose" && argc == 3) code = ClearAndExpose(display, ParseWindow(display, argv[2]));
     else if (command == "screenshot-pixmap" && argc == 4)
         code = ScreenshotPixmap(display, ParseWindow(display, argv[2]), std::strtoul(argv[3], nullptr, 16));
     else if (command == "stacking") code = Stacking(display, argc - 2, argv + 2);

@@ -90,23 +90,37 @@ bool WindowImage::makePlain(int width, int height) {
     return true;
 }
 
-void WindowImage::convert(const savers::RasterCanvas& canvas) {
-    const int width = std::min(canvas.width(), image_->width);
-    const int height = std::min(canvas.height(), image_->height);
+void WindowImage::convert(const savers::RasterCanvas& canvas, const savers::Rect& area) {
     const savers::RasterCanvas::Pixels& pixels = canvas.pixels();
     const bool fast = image_->bits_per_pixel == 32 && image_->byte_order == LSBFirst;
-    for (int y = 0; y < height; ++y) {
+    // The usual layout of a 24-bit visual: 0x00RRGGBB.
+    const bool ordered = redShift_ == 16 && greenShift_ == 8 && blueShift_ == 0;
+    for (int y = area.top; y < area.bottom; ++y) {
         const savers::Colour* from = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width());
         char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
-        if (fast) {
+        if (fast && ordered) {
             auto* to = reinterpret_cast<std::uint32_t*>(row);
-            for (int x = 0; x < width; ++x) {
+            // Four bytes read at a pixel are its red, green and blue and the next one's red:
+            // swapped and shifted, they are the pixel. The row's last pixel is read alone, as
+            // the canvas's very last has nothing after it.
+            int x = area.left;
+            for (; x + 1 < area.right; ++x) {
+                std::uint32_t bytes;
+                std::memcpy(&bytes, from + x, sizeof bytes);
+                to[x] = __builtin_bswap32(bytes) >> 8;
+            }
+            if (x < area.right) {
+                to[x] = static_cast<std::uint32_t>(from[x].r) << 16 | static_cast<std::uint32_t>(from[x].g) << 8 | from[x].b;
+            }
+        } else if (fast) {
+            auto* to = reinterpret_cast<std::uint32_t*>(row);
+            for (int x = area.left; x < area.right; ++x) {
                 to[x] = static_cast<std::uint32_t>(from[x].r) << redShift_ |
                         static_cast<std::uint32_t>(from[x].g) << greenShift_ |
                         static_cast<std::uint32_t>(from[x].b) << blueShift_;
             }
         } else {
-            for (int x = 0; x < width; ++x) {
+            for (int x = area.left; x < area.right; ++x) {
                 XPutPixel(image_, x, y,
                           static_cast<unsigned long>(from[x].r) << redShift_ |
                               static_cast<unsigned long>(from[x].g) << greenShift_ |
@@ -116,17 +130,47 @@ void WindowImage::convert(const savers::RasterCanvas& canvas) {
     }
 }
 
+void WindowImage::put(const savers::Rect& area) {
+    const auto width = static_cast<unsigned>(area.width());
+    const auto height = static_cast<unsigned>(area.height());
+    if (transport_ == ImageTransport::SharedMemory) {
+        XShmPutImage(hack_.display, hack_.window, gc_, image_, area.left, area.top, area.left, area.top, width, height,
+                     False);
+    } else {
+        XPutImage(hack_.display, hack_.window, gc_, image_, area.left, area.top, area.left, area.top, width, height);
+    }
+}
+
 void WindowImage::show(const savers::RasterCanvas& canvas) {
     if (!image_) return;
-    convert(canvas);
-    const unsigned width = static_cast<unsigned>(std::min(canvas.width(), image_->width));
-    const unsigned height = static_cast<unsigned>(std::min(canvas.height(), image_->height));
-    if (transport_ == ImageTransport::SharedMemory) {
-        XShmPutImage(hack_.display, hack_.window, gc_, image_, 0, 0, 0, 0, width, height, False);
-        XSync(hack_.display, False);
-    } else {
-        XPutImage(hack_.display, hack_.window, gc_, image_, 0, 0, 0, 0, width, height);
+    const savers::Rect frame{0, 0, std::min(canvas.width(), image_->width), std::min(canvas.height(), image_->height)};
+    convert(canvas, frame);
+    put(frame);
+    // The next frame writes the shared image again: the server must have read it by then.
+    if (transport_ == ImageTransport::SharedMemory) XSync(hack_.display, False);
+}
+
+void WindowImage::showChanged(const savers::RasterCanvas& canvas, const savers::ChangedAreas& changed) {
+    if (!image_) return;
+    const savers::Rect frame{0, 0, std::min(canvas.width(), image_->width), std::min(canvas.height(), image_->height)};
+    switch (areas_.plan(changed, frame.right, frame.bottom)) {
+        case SendWhat::Nothing:
+            return;
+        case SendWhat::Whole:
+            show(canvas);
+            return;
+        case SendWhat::Areas:
+            break;
     }
+    // The image holds the last frame converted, so converting the noted areas makes it this
+    // frame's; the rectangles sent cover them and, beyond them, what has not changed.
+    for (const savers::Rect& area : changed.rects()) {
+        const savers::Rect clipped{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, frame.right),
+                                   std::min(area.bottom, frame.bottom)};
+        if (clipped.left < clipped.right && clipped.top < clipped.bottom) convert(canvas, clipped);
+    }
+    for (const savers::Rect& area : areas_.rects()) put(area);
+    if (transport_ == ImageTransport::SharedMemory) XSync(hack_.display, False);
 }
 
 }  // namespace savers::x11

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+#include "savers/common/changed_areas.h"
 #include "savers/common/raster_canvas.h"
+#include "savers/host/x11/areas_to_send.h"
 #include "savers/host/x11/hack_window.h"
 
 namespace savers::x11 {
@@ -28,11 +30,16 @@ public:
     // Copies the canvas's top left into the image and puts it at the window's (0, 0); waits
     // until the server has read it, so the next frame may write the image again.
     void show(const savers::RasterCanvas& canvas);
+    // The same picture for a window that shows what the last show gave it, when the canvas has
+    // changed since only within `changed`: only those areas are converted and sent (one request
+    // each from the same image), unless a whole frame costs less.
+    void showChanged(const savers::RasterCanvas& canvas, const savers::ChangedAreas& changed);
 
 private:
     bool makeShared(int width, int height);
     bool makePlain(int width, int height);
-    void convert(const savers::RasterCanvas& canvas);
+    void convert(const savers::RasterCanvas& canvas, const savers::Rect& area);
+    void put(const savers::Rect& area);
 
     const HackWindow& hack_;
     GC gc_ = nullptr;
@@ -40,6 +47,7 @@ private:
     XShmSegmentInfo segment_{};
     ImageTransport transport_ = ImageTransport::PutImage;
     int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
+    AreasToSend areas_;
 };
 
 }  // namespace savers::x11

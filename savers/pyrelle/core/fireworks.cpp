@@ -407,9 +407,11 @@ void StepSlotsOn(Fireworks& fireworks, const Pixels& canvas) {
 
 void StepSlots(Fireworks& fireworks, savers::Canvas& canvas) {
   if (!CanPlaceLaunch(fireworks.show.client)) return;
-  // The memory canvas is asked for once a frame, so its pixels are stored directly.
+  // The memory canvas is asked for once a frame, so its pixels are stored directly (and
+  // noted where the canvas notes its own drawing).
   if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&canvas)) {
-    StepSlotsOn(fireworks, passes::RasterPixels(raster->data(), raster->width(), raster->height()));
+    StepSlotsOn(fireworks,
+                passes::RasterPixels(raster->data(), raster->width(), raster->height(), raster->changesNoted()));
   } else {
     StepSlotsOn(fireworks, passes::CanvasPixels{&canvas});
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "savers/common/canvas.h"
+#include "savers/common/changed_areas.h"
 #include "savers/common/runtime_random.h"
 #include "savers/pyrelle/core/firework_slot.h"
 
@@ -111,14 +112,17 @@ struct RasterPixels {
   unsigned innerHeight;
   // The side pixels of SidePixelTable as distances in pixels from the head on this canvas.
   std::array<std::array<std::ptrdiff_t, 2>, 9> sideSteps;
+  // Where the stores are noted, as the canvas's own calls would note them (null: nowhere).
+  savers::ChangedAreas* changes;
 
-  RasterPixels(savers::Colour* canvasPixels, int canvasWidth, int canvasHeight)
+  RasterPixels(savers::Colour* canvasPixels, int canvasWidth, int canvasHeight, savers::ChangedAreas* changedAreas = nullptr)
       : pixels(canvasPixels),
         width(static_cast<unsigned>(canvasWidth)),
         height(static_cast<unsigned>(canvasHeight)),
         innerWidth(canvasWidth > 2 ? static_cast<unsigned>(canvasWidth - 2) : 0u),
         innerHeight(canvasHeight > 2 ? static_cast<unsigned>(canvasHeight - 2) : 0u),
-        sideSteps{} {
+        sideSteps{},
+        changes(changedAreas) {
     for (std::size_t motion = 0; motion < SidePixelTable.size(); ++motion) {
       for (std::size_t side = 0; side < 2; ++side) {
         const PixelOffset offset = SidePixelTable[motion][side];
@@ -131,7 +135,10 @@ struct RasterPixels {
   void setPixel(int x, int y, savers::Colour colour) const {
     const auto column = static_cast<unsigned>(x);
     const auto row = static_cast<unsigned>(y);
-    if (column < width && row < height) pixels[static_cast<std::size_t>(row) * width + column] = colour;
+    if (column < width && row < height) {
+      pixels[static_cast<std::size_t>(row) * width + column] = colour;
+      if (changes) changes->note({x, y, x + 1, y + 1});
+    }
   }
 
   // The point and its side pixels for the motion class, in that order; a point away from the
@@ -145,6 +152,8 @@ struct RasterPixels {
       const auto& steps = sideSteps[static_cast<std::size_t>(motion)];
       at[steps[0]] = colour;
       at[steps[1]] = colour;
+      // One box for the three: the head's eight neighbours hold both side pixels.
+      if (changes) changes->note({point.x - 1, point.y - 1, point.x + 2, point.y + 2});
       return;
     }
     if (withPoint) setPixel(point.x, point.y, colour);

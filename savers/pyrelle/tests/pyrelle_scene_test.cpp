@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "savers/common/raster_canvas.h"
 #include "savers/common/runtime_random.h"
 #include "savers/pyrelle/tests/recording_canvas.h"
 
@@ -168,6 +169,37 @@ TEST(PyrelleScene, ScenesShareNothingButTheGenerator) {
     secondCanvas.clear();
   }
   EXPECT_GT(drawn, 1000);
+}
+
+TEST(PyrelleScene, AMemoryCanvasNotesEveryPixelAFrameChanges) {
+  // The X11 front end sends only what the canvas noted: a store left out would leave a stale
+  // spark in the window. Edges included: a small screen puts many sparks on them.
+  for (const savers::Rect client : {savers::Rect{0, 0, 320, 240}, savers::Rect{0, 0, 97, 61}}) {
+    auto scene = std::make_unique<PyrelleScene>();
+    savers::RasterCanvas canvas(client.right, client.bottom);
+    SetUpScreen(*scene, 77, client, &canvas);
+    savers::ChangedAreas changes;
+    long changedPixels = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+      const savers::RasterCanvas::Pixels before = canvas.pixels();
+      changes.clear();
+      canvas.noteChangesIn(&changes);
+      RunFrame(*scene, &canvas);
+      canvas.noteChangesIn(nullptr);
+      if (changes.whole()) continue;
+      for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+          const std::size_t at = static_cast<std::size_t>(y) * client.right + x;
+          if (canvas.pixels()[at] == before[at]) continue;
+          ++changedPixels;
+          bool noted = false;
+          for (const savers::Rect& area : changes.rects()) noted = noted || area.contains(x, y);
+          ASSERT_TRUE(noted) << "frame " << frame << " changed (" << x << ", " << y << ") unnoted";
+        }
+      }
+    }
+    EXPECT_GT(changedPixels, 10000);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// pyrelle as an X screen saver hack: the fireworks run on the memory canvas, which every frame
-// is shown in the window; a new window size sets the screen up again, as a background erase
-// does on Windows.
+// pyrelle as an X screen saver hack: the fireworks run on the memory canvas, whose changes
+// every frame are shown in the window; a new window size sets the screen up again, as a
+// background erase does on Windows.
 // The core comes before the X headers, whose macros (None, Status...) would clash with its names.
 #include "savers/pyrelle/core/pyrelle_scene.h"
 
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "savers/host/x11/canvas_check.h"
 #include "savers/host/x11/hack_command_line.h"
 #include "savers/host/x11/hack_options.h"
 #include "savers/host/x11/hack_window.h"
@@ -48,9 +49,23 @@ public:
     void resized() override { setUpScreen(); }
     void exposed() override { image_->show(*canvas_); }
     void frame() override {
+        // The glow repaints the lower half in every step it draws: that goes whole.
+        const bool whole = sendWhole_ || scene_->glow.running;
+        changes_.clear();
+        canvas_->noteChangesIn(&changes_);
         pyrelle::RunFrame(*scene_, canvas_.get());
-        image_->show(*canvas_);
+        canvas_->noteChangesIn(nullptr);
+        // Sparks are erased by drawing black over them, so what this frame drew is all that
+        // differs from the last.
+        if (whole) {
+            image_->show(*canvas_);
+        } else {
+            image_->showChanged(*canvas_, changes_);
+        }
+        sendWhole_ = false;
+        check_.frameShown();
     }
+    void writeCheck() const { check_.write(*canvas_); }
 
 private:
     void setUpScreen() {
@@ -61,6 +76,9 @@ private:
         image_ = std::make_unique<WindowImage>(hack_, width, height);
         const auto tick = seed_ ? *seed_ : static_cast<std::uint32_t>(MonotonicMicroseconds() / 1000);
         pyrelle::SetUpScreen(*scene_, tick, {0, 0, width, height}, canvas_.get());
+        // Past two frames' worth the list stops growing: such a frame goes whole anyway.
+        changes_.limitCost(2 * static_cast<std::int64_t>(width) * height);
+        sendWhole_ = true;
     }
 
     HackWindow& hack_;
@@ -68,6 +86,9 @@ private:
     std::unique_ptr<pyrelle::PyrelleScene> scene_;
     std::unique_ptr<savers::RasterCanvas> canvas_;
     std::unique_ptr<WindowImage> image_;
+    savers::ChangedAreas changes_;
+    bool sendWhole_ = true;
+    CanvasCheck check_;
 };
 
 }  // namespace
@@ -79,6 +100,8 @@ int main(int argc, char** argv) {
 
     return RunInHackWindow(options, "pyrelle", nullptr, [&](HackWindow& hack, const StopSignals& stop) {
         FireworksFrames frames(hack, options.seed);
-        return RunFrameLoop(hack, stop, options, frames);
+        const int code = RunFrameLoop(hack, stop, options, frames);
+        frames.writeCheck();
+        return code;
     });
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "savers/host/x11/canvas_check.h"
 #include "savers/host/x11/hack_command_line.h"
 #include "savers/host/x11/hack_options.h"
 #include "savers/host/x11/hack_window.h"
@@ -103,18 +104,29 @@ public:
     }
     ~WinterFrames() override { rain::EndScene(scene_); }
 
-    void resized() override {}
+    void resized() override { sendWhole_ = true; }
     void exposed() override { image_->show(*canvas_); }
     void frame() override {
         rain::RenderFrame(scene_, *canvas_, backBuffers_);
-        image_->show(*canvas_);
+        // The scene knows where this frame differs from the last (what the last one drew, now
+        // put back, and what this one drew) even when it copied the whole frame to the canvas.
+        if (sendWhole_) {
+            image_->show(*canvas_);
+        } else {
+            image_->showChanged(*canvas_, scene_.changedSinceLastFrame);
+        }
+        sendWhole_ = false;
+        check_.frameShown();
     }
+    void writeCheck() const { check_.write(*canvas_); }
 
 private:
     rain::Scene scene_;
     rain::RasterBackBuffers backBuffers_;
     std::unique_ptr<savers::RasterCanvas> canvas_;
     std::unique_ptr<WindowImage> image_;
+    bool sendWhole_ = true;
+    CanvasCheck check_;
 };
 
 }  // namespace
@@ -128,6 +140,8 @@ int main(int argc, char** argv) {
 
     return RunInHackWindow(options, "rain", nullptr, [&](HackWindow& hack, const StopSignals& stop) {
         WinterFrames frames(hack, settings.values, options.seed);
-        return RunFrameLoop(hack, stop, options, frames);
+        const int code = RunFrameLoop(hack, stop, options, frames);
+        frames.writeCheck();
+        return code;
     });
 }
