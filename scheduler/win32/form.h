@@ -11,15 +11,17 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/common/win32/gdi_handles.h"
+#include "win32common/gdi_handles.h"
+#include "win32common/utf16.h"
+#include "win32common/window_procedure.h"
 #include "scheduler/core/message.h"
 #include "scheduler/win32/picture_button.h"
 #include "scheduler/win32/window_dpi.h"
 
 namespace kestrune::win32 {
 
-std::wstring Wide(std::string_view utf8);
-std::string Utf8(std::wstring_view wide);
+using win32common::Utf8;
+using win32common::Wide;
 
 // Twips (1/1440 inch) as pixels at `dpi`.
 int PixelsAt(int twips, int dpi);
@@ -29,10 +31,10 @@ RECT PixelRectAt(RECT twips, int dpi);
 void ClipSiblings(HWND control);
 
 // The GDI owners shared with the savers: each deletes or deselects what it holds at scope end.
-using savers::gdi::Brush;
-using savers::gdi::Font;
-using savers::gdi::Pen;
-using savers::gdi::Selection;
+using win32common::gdi::Brush;
+using win32common::gdi::Font;
+using win32common::gdi::Pen;
+using win32common::gdi::Selection;
 
 enum class FontWeight { Normal, Bold };
 
@@ -165,7 +167,10 @@ class Form {
   void StartDrag();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK win32common::OwnedWindowProcedure<Form>(HWND, UINT, WPARAM, LPARAM);
+  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
+  LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void WindowDetached() { hwnd_ = nullptr; }
   // Windows' WM_DPICHANGED: the new DPI and the window rectangle it suggests for it.
   void Relayout(int dpi, const RECT& suggested);
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "savers/common/win32/gdi_handles.h"
+#include "win32common/gdi_handles.h"
 #include "scheduler/win32/window_dpi.h"
 
 namespace kestrune::win32 {
@@ -21,8 +21,8 @@ constexpr const wchar_t* kStateSuffix[] = {L"n.jpg", L"m.jpg", L"d.jpg"};
 
 size_t StateIndex(PictureState state) { return static_cast<size_t>(state); }
 
-using savers::gdi::MemoryDC;
-using savers::gdi::Selection;
+using win32common::gdi::MemoryDC;
+using win32common::gdi::Selection;
 
 class PaintScope {
  public:
@@ -72,7 +72,7 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
                            const std::wstring& text) {
   if (hwnd_) DestroyWindow(hwnd_);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (!RegisterPictureButtonClass(instance, &PictureButton::WindowProc)) return false;
+  if (!RegisterPictureButtonClass(instance, &win32common::OwnedWindowProcedure<PictureButton>)) return false;
 
   id_ = id;
   state_ = PictureState::Normal;
@@ -134,21 +134,9 @@ void PictureButton::SetOverlayText(const std::wstring& text) {
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-LRESULT CALLBACK PictureButton::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<PictureButton*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<PictureButton*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return self->OnMessage(message, wParam, lParam);
+LRESULT PictureButton::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) return DefWindowProcW(hwnd_, message, wParam, lParam);
+  return OnMessage(message, wParam, lParam);
 }
 
 LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -260,7 +248,7 @@ void PictureButton::Paint(HDC dc) const {
 
   // Drawn off screen and copied in one go, so a state change never flickers.
   MemoryDC buffer(dc);
-  OwnedBitmap canvas(CreateCompatibleBitmap(dc, width, height));
+  win32common::gdi::Bitmap canvas(CreateCompatibleBitmap(dc, width, height));
   const bool buffered = buffer && canvas;
   Selection canvasSelection(buffered ? buffer.get() : nullptr, canvas.get());
   HDC target = buffered ? buffer.get() : dc;
@@ -318,7 +306,7 @@ void PictureButton::PaintPlainFace(HDC dc, const RECT& client, PictureState show
 
 void PictureButton::FadeToFace(HDC dc, const RECT& client) {
   MemoryDC face(dc);
-  OwnedBitmap pixel(CreateCompatibleBitmap(dc, 1, 1));
+  win32common::gdi::Bitmap pixel(CreateCompatibleBitmap(dc, 1, 1));
   if (!face || !pixel) return;
   Selection selection(face.get(), pixel.get());
   SetPixelV(face.get(), 0, 0, GetSysColor(COLOR_BTNFACE));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scheduler/win32/picture_file.h"
+#include "win32common/window_procedure.h"
 
 namespace kestrune::win32 {
 
@@ -67,7 +68,10 @@ class PictureButton {
     HFONT font_ = nullptr;
   };
 
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK win32common::OwnedWindowProcedure<PictureButton>(HWND, UINT, WPARAM, LPARAM);
+  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
+  LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void WindowDetached() { hwnd_ = nullptr; }
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnButtonDown(UINT message, LPARAM lParam);
   void OnMouseMove(LPARAM lParam);

@@ -20,10 +20,13 @@
 
 #include "json_writer.h"
 #include "synthetic_input.h"
-#include "utf.h"
+#include "win32common/utf16.h"
 #include "window_query.h"
 
 namespace {
+
+using win32common::Utf8;
+using win32common::Wide;
 
 using Args = std::vector<std::wstring>;
 
@@ -36,20 +39,20 @@ constexpr DWORD kPollIntervalMs = 25;
 HWND ParseHandle(const std::wstring& text) {
   wchar_t* end = nullptr;
   unsigned long long value = wcstoull(text.c_str(), &end, 0);
-  if (text.empty() || *end != L'\0') throw CommandError{"not a window handle: " + Narrow(text)};
+  if (text.empty() || *end != L'\0') throw CommandError{"not a window handle: " + Utf8(text)};
   return reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
 }
 
 HWND ParseWindow(const std::wstring& text) {
   HWND hwnd = ParseHandle(text);
-  if (!IsWindow(hwnd)) throw CommandError{"no such window: " + Narrow(text)};
+  if (!IsWindow(hwnd)) throw CommandError{"no such window: " + Utf8(text)};
   return hwnd;
 }
 
 long ParseNumber(const std::wstring& text) {
   wchar_t* end = nullptr;
   long value = wcstol(text.c_str(), &end, 0);
-  if (text.empty() || *end != L'\0') throw CommandError{"not a number: " + Narrow(text)};
+  if (text.empty() || *end != L'\0') throw CommandError{"not a number: " + Utf8(text)};
   return value;
 }
 
@@ -79,8 +82,8 @@ void WriteWindow(JsonWriter& json, const WindowInfo& info) {
   json.BeginObject();
   WriteHandle(json, "hwnd", info.hwnd);
   WriteHandle(json, "parent", info.parent);
-  json.Key("class").String(Narrow(info.className));
-  json.Key("text").String(Narrow(info.text));
+  json.Key("class").String(Utf8(info.className));
+  json.Key("text").String(Utf8(info.text));
   json.Key("id").Number(info.controlId);
   json.Key("pid").Number(info.processId);
   json.Key("visible").Bool(info.visible);
@@ -151,7 +154,7 @@ void ListItems(HWND list, long maxRows, JsonWriter& json) {
       std::wstring text(kTextChars, L'\0');
       ReadProcessMemory(process, remote + sizeof(LVITEMW), text.data(), kTextChars * sizeof(wchar_t), nullptr);
       text.resize(wcsnlen(text.c_str(), kTextChars));
-      json.String(Narrow(text));
+      json.String(Utf8(text));
     }
     json.EndArray();
   }
@@ -177,7 +180,7 @@ const std::map<std::wstring, Handler>& Commands() {
          DWORD timeout = args.size() > 1 ? ParseNumber(args[1]) : 0;
          HWND found = nullptr;
          WaitFor(timeout, [&] { return (found = FindTopLevelByCaption(args[0])) != nullptr; });
-         if (!found) throw CommandError{"no window captioned \"" + Narrow(args[0]) + "\""};
+         if (!found) throw CommandError{"no window captioned \"" + Utf8(args[0]) + "\""};
          WindowInfo info = DescribeWindow(found);
          WriteHandle(json, "hwnd", found);
          json.Key("pid").Number(info.processId).Key("visible").Bool(info.visible);
@@ -186,7 +189,7 @@ const std::map<std::wstring, Handler>& Commands() {
        [](const Args& args, JsonWriter&) {
          RequireArgs(args, 2, 2, "wait-gone CAPTION TIMEOUT");
          if (!WaitFor(ParseNumber(args[1]), [&] { return !FindTopLevelByCaption(args[0]); }))
-           throw CommandError{"window \"" + Narrow(args[0]) + "\" is still there"};
+           throw CommandError{"window \"" + Utf8(args[0]) + "\" is still there"};
        }},
       {L"wait-process",
        [](const Args& args, JsonWriter& json) {
@@ -222,7 +225,7 @@ const std::map<std::wstring, Handler>& Commands() {
       {L"text",
        [](const Args& args, JsonWriter& json) {
          RequireArgs(args, 1, 1, "text HWND");
-         json.Key("text").String(Narrow(ReadWindowText(ParseWindow(args[0]))));
+         json.Key("text").String(Utf8(ReadWindowText(ParseWindow(args[0]))));
        }},
       {L"set-text",
        [](const Args& args, JsonWriter&) {
@@ -266,7 +269,7 @@ const std::map<std::wstring, Handler>& Commands() {
        [](const Args& args, JsonWriter&) {
          RequireArgs(args, 2, 2, "key HWND|0 KEY");
          std::optional<KeyChord> chord = ParseKeyChord(args[1]);
-         if (!chord) throw CommandError{"unknown key: " + Narrow(args[1])};
+         if (!chord) throw CommandError{"unknown key: " + Utf8(args[1])};
          if (args[0] != L"0") FocusWindow(ParseWindow(args[0]));
          PressChord(*chord);
        }},
@@ -297,7 +300,7 @@ const std::map<std::wstring, Handler>& Commands() {
        [](const Args& args, JsonWriter& json) {
          RequireArgs(args, 1, 1, "register-message NAME");
          const UINT message = RegisterWindowMessageW(args[0].c_str());
-         if (!message) throw CommandError{"cannot register " + Narrow(args[0])};
+         if (!message) throw CommandError{"cannot register " + Utf8(args[0])};
          json.Key("message").Number(static_cast<std::int64_t>(message));
        }},
       {L"broadcast",
@@ -369,11 +372,11 @@ const std::map<std::wstring, Handler>& Commands() {
          HKEY root = nullptr;
          if (path.rfind(L"HKLM\\", 0) == 0) root = HKEY_LOCAL_MACHINE;
          if (path.rfind(L"HKCU\\", 0) == 0) root = HKEY_CURRENT_USER;
-         if (!root) throw CommandError{"only HKLM\\ or HKCU\\ keys: " + Narrow(path)};
+         if (!root) throw CommandError{"only HKLM\\ or HKCU\\ keys: " + Utf8(path)};
          HKEY key = nullptr;
          if (RegCreateKeyExW(root, path.substr(5).c_str(), 0, nullptr, 0, WRITE_DAC, nullptr, &key, nullptr) !=
              ERROR_SUCCESS)
-           throw CommandError{"cannot open " + Narrow(path)};
+           throw CommandError{"cannot open " + Utf8(path)};
          PSECURITY_DESCRIPTOR descriptor = nullptr;
          // Protected (no inherited entries), everyone may read, nobody may write.
          const bool made = ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1,
@@ -411,7 +414,7 @@ const std::map<std::wstring, Handler>& Commands() {
          json.Key("acp").Number(GetACP()).Key("oemcp").Number(GetOEMCP());
          wchar_t locale[LOCALE_NAME_MAX_LENGTH] = {};
          GetUserDefaultLocaleName(locale, LOCALE_NAME_MAX_LENGTH);
-         json.Key("locale").String(Narrow(locale));
+         json.Key("locale").String(Utf8(locale));
          HDC screen = GetDC(nullptr);
          json.Key("dpi").Number(GetDeviceCaps(screen, LOGPIXELSX));
          ReleaseDC(nullptr, screen);
@@ -422,13 +425,13 @@ const std::map<std::wstring, Handler>& Commands() {
          // `reg query` cannot make (the stored length, bytes after a zero).
          RequireArgs(args, 2, 2, "reg-value HKCU\\KEY NAME");
          const std::wstring prefix = L"HKCU\\";
-         if (args[0].rfind(prefix, 0) != 0) throw CommandError{"only HKCU\\ keys: " + Narrow(args[0])};
+         if (args[0].rfind(prefix, 0) != 0) throw CommandError{"only HKCU\\ keys: " + Utf8(args[0])};
          HKEY key = nullptr;
          if (RegOpenKeyExW(HKEY_CURRENT_USER, args[0].substr(prefix.size()).c_str(), 0, KEY_READ, &key) !=
              ERROR_SUCCESS) {
-           throw CommandError{"no such key: " + Narrow(args[0])};
+           throw CommandError{"no such key: " + Utf8(args[0])};
          }
-         const std::string name = Narrow(args[1]);
+         const std::string name = Utf8(args[1]);
          DWORD type = 0;
          BYTE data[4096];
          DWORD size = sizeof data;
@@ -466,7 +469,7 @@ std::string Run(const Args& line) {
   }
   auto command = Commands().find(line[0]);
   if (command == Commands().end()) {
-    json.Key("ok").Bool(false).Key("error").String("unknown command: " + Narrow(line[0]));
+    json.Key("ok").Bool(false).Key("error").String("unknown command: " + Utf8(line[0]));
     return json.EndObject().Text();
   }
   JsonWriter body;
@@ -494,7 +497,7 @@ Args SplitRequest(const std::string& line) {
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     if (c == '\t') {
-      fields.push_back(Widen(field));
+      fields.push_back(Wide(field));
       field.clear();
     } else if (c == '\\' && i + 1 < line.size()) {
       char next = line[++i];
@@ -503,7 +506,7 @@ Args SplitRequest(const std::string& line) {
       field += c;
     }
   }
-  fields.push_back(Widen(field));
+  fields.push_back(Wide(field));
   return fields;
 }
 

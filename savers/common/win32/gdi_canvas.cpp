@@ -26,9 +26,9 @@ constexpr std::size_t BatchLimit = 4096;
 
 // Declared in this order so that the bitmap is selected out before the DC and the bitmap go.
 struct GdiCanvas::OwnedBitmap {
-    gdi::Bitmap bitmap;
-    gdi::MemoryDC dc;
-    gdi::Selection selection;
+    win32common::gdi::Bitmap bitmap;
+    win32common::gdi::MemoryDC dc;
+    win32common::gdi::Selection selection;
 
     OwnedBitmap(HDC compatibleWith, int width, int height)
         : bitmap(CreateCompatibleBitmap(compatibleWith, width, height)),

@@ -2,7 +2,7 @@
 // The canvas on a real GDI device context.
 
 #include "savers/common/canvas.h"
-#include "savers/common/win32/gdi_handles.h"
+#include "win32common/gdi_handles.h"
 
 #include <array>
 #include <cstdint>

@@ -35,7 +35,7 @@ savers::Rect ClientRectangle(HWND window) {
 
 void SetUpScreenOf(HWND window) {
     const std::lock_guard<std::mutex> lock(g_sceneLock);
-    const savers::gdi::WindowDC dc(window);
+    const win32common::gdi::WindowDC dc(window);
     const savers::Rect client = ClientRectangle(window);
     if (dc) {
         savers::GdiCanvas canvas(dc.get(), client.width(), client.height());
@@ -47,7 +47,7 @@ void SetUpScreenOf(HWND window) {
 
 void RunFrameOn(HWND window) {
     const std::lock_guard<std::mutex> lock(g_sceneLock);
-    const savers::gdi::WindowDC dc(window);
+    const win32common::gdi::WindowDC dc(window);
     if (!dc) {
         pyrelle::RunFrame(g_scene, nullptr);
         return;

@@ -39,7 +39,7 @@ void OnCreate(HWND window) {
 // virtual screen from its origin, so each pixel lands where it was captured, and a small preview
 // shows the top left of the scene at full scale.
 void OnFrame(HWND window) {
-    const savers::gdi::WindowDC dc(window);
+    const win32common::gdi::WindowDC dc(window);
     if (!dc) return;
     savers::GdiCanvas screen(dc.get(), g_scene.rect.width(), g_scene.rect.height());
     // The frame is drawn in memory, where the scene's thousands of short lines cost a few
