@@ -65,24 +65,28 @@ def is_core_file(relative: pathlib.PurePosixPath) -> bool:
     return not relative.stem.endswith(PLATFORM_SUFFIXES)
 
 
-def resolve(root: pathlib.Path, including: pathlib.Path, name: str):
-    """The included file's path relative to the root, or None for a system or outside header."""
-    for candidate in (including.parent / name, root / name):
-        if candidate.is_file():
-            try:
-                return candidate.resolve().relative_to(root.resolve()).as_posix()
-            except ValueError:
-                return None
-    return None
+def resolve(root: pathlib.Path, folders, including: pathlib.Path, name: str):
+    """Where in the tree a quoted include can land (paths relative to the root): beside the
+    including file, or else under any folder that a target's include path may name. Empty for
+    a generated or outside header."""
+    beside = including.parent / name
+    if beside.is_file():
+        return [beside.resolve().relative_to(root).as_posix()]
+    return [f"{folder}/{name}" if folder else name for folder in folders if (root / folder / name).is_file()]
+
+
+def source_files(root: pathlib.Path):
+    for path in sorted(root.rglob("*")):
+        if path.suffix in SOURCE_SUFFIXES and path.is_file() and path.relative_to(root).parts[0] not in {"build", ".git"}:
+            yield path
 
 
 def breaches(root: pathlib.Path):
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
-            continue
+    root = root.resolve()
+    sources = list(source_files(root))
+    folders = sorted({""} | {path.parent.relative_to(root).as_posix() for path in sources})
+    for path in sources:
         relative = path.relative_to(root)
-        if relative.parts[0] in {"build", ".git"}:
-            continue
         program = program_of(relative.as_posix())
         core = is_core_file(pathlib.PurePosixPath(relative.as_posix()))
         guards = []
@@ -100,15 +104,15 @@ def breaches(root: pathlib.Path):
                 yield f"{where}: platform header <{name}> in a core file (move it to a platform folder or a suffixed sibling)"
             if program is None:
                 continue
-            target = resolve(root, path, name)
-            if target is None:
+            if bracket != '"':
                 continue
-            target_program = program_of(target)
-            if target_program is None or target_program == program:
+            targets = resolve(root, folders, path, name)
+            allowed = (program,) + PROGRAMS[program]
+            if not targets or any(program_of(target) in allowed or program_of(target) is None
+                                  or target.split("/")[0] in SHARED_BY_ALL for target in targets):
                 continue
-            if target.split("/")[0] in SHARED_BY_ALL or target_program in PROGRAMS[program]:
-                continue
-            yield f'{where}: "{name}" reaches from {program}/ into {target_program}/'
+            reached = sorted({program_of(target) for target in targets})
+            yield f'{where}: "{name}" reaches from {program}/ into {", ".join(f"{r}/" for r in reached)}'
 
 
 def main() -> int:

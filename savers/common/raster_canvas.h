@@ -1,8 +1,8 @@
 #pragma once
 
-#include "savers/common/canvas.h"
-#include "savers/common/changed_areas.h"
-#include "savers/common/pixel_allocator.h"
+#include "canvas.h"
+#include "changed_areas.h"
+#include "pixel_allocator.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "scheduler/win32/FrmWaring.h"
+#include "FrmWaring.h"
 
-#include "scheduler/win32/control_ids.h"
+#include "control_ids.h"
 
 namespace kestrune::win32 {
 namespace {

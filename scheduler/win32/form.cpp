@@ -1,4 +1,4 @@
-#include "scheduler/win32/form.h"
+#include "form.h"
 
 #include <commctrl.h>
 

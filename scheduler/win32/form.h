@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "win32common/gdi_handles.h"
-#include "win32common/utf16.h"
-#include "win32common/window_procedure.h"
-#include "scheduler/core/message.h"
-#include "scheduler/win32/picture_button.h"
-#include "scheduler/win32/window_dpi.h"
+#include "gdi_handles.h"
+#include "utf16.h"
+#include "window_procedure.h"
+#include "core/message.h"
+#include "picture_button.h"
+#include "window_dpi.h"
 
 namespace kestrune::win32 {
 

@@ -1,12 +1,12 @@
-#include "scheduler/win32/picture_button.h"
+#include "picture_button.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "win32common/gdi_handles.h"
-#include "scheduler/win32/window_dpi.h"
+#include "gdi_handles.h"
+#include "window_dpi.h"
 
 namespace kestrune::win32 {
 

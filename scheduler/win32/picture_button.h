@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "scheduler/win32/picture_file.h"
-#include "win32common/window_procedure.h"
+#include "picture_file.h"
+#include "window_procedure.h"
 
 namespace kestrune::win32 {
 

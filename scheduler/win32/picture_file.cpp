@@ -1,4 +1,4 @@
-#include "scheduler/win32/picture_file.h"
+#include "picture_file.h"
 
 #include <objbase.h>
 #include <ocidl.h>

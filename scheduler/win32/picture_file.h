@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "win32common/gdi_handles.h"
+#include "gdi_handles.h"
 
 namespace kestrune::win32 {
 

@@ -1,8 +1,8 @@
-#include "scheduler/win32/tray_icon.h"
+#include "tray_icon.h"
 
 #include <cstring>
 
-#include "scheduler/core/gbk_text.h"
+#include "core/gbk_text.h"
 
 namespace kestrune::win32 {
 

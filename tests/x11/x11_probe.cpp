@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "savers/common/png_output.h"
+#include "png_output.h"
 
 namespace {
 

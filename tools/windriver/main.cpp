@@ -20,7 +20,7 @@
 
 #include "json_writer.h"
 #include "synthetic_input.h"
-#include "win32common/utf16.h"
+#include "utf16.h"
 #include "window_query.h"
 
 namespace {

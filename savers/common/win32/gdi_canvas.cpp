@@ -1,7 +1,7 @@
-#include "savers/common/win32/gdi_canvas.h"
+#include "gdi_canvas.h"
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/win32/raster_blit.h"
+#include "raster_canvas.h"
+#include "raster_blit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "savers/common/win32/raster_blit.h"
+#include "raster_blit.h"
 
-#include "win32common/gdi_handles.h"
+#include "gdi_handles.h"
 
 #include <algorithm>
 #include <cstddef>

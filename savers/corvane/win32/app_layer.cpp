@@ -1,4 +1,4 @@
-#include "savers/corvane/win32/app_layer.h"
+#include "app_layer.h"
 
 #include <cwchar>
 

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "win32common/window_procedure.h"
+#include "window_procedure.h"
 
 namespace corvane::win32 {
 

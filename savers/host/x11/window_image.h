@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "savers/common/raster_canvas.h"
-#include "savers/host/x11/hack_window.h"
+#include "raster_canvas.h"
+#include "hack_window.h"
 
 namespace savers::x11 {
 

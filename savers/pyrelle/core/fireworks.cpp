@@ -1,4 +1,4 @@
-#include "savers/pyrelle/core/fireworks.h"
+#include "fireworks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,9 +9,9 @@
 #include <xmmintrin.h>
 #endif
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/pyrelle/core/trail_passes.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
+#include "trail_passes.h"
 
 namespace pyrelle {
 namespace {

@@ -1,7 +1,7 @@
-#include "savers/rain/core/rain_scene.h"
+#include "rain_scene.h"
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "savers/rain/win32/windows_desktop.h"
+#include "windows_desktop.h"
 
-#include "win32common/gdi_handles.h"
-#include "savers/common/win32/raster_blit.h"
+#include "gdi_handles.h"
+#include "win32/raster_blit.h"
 
 namespace rain {
 namespace {
