@@ -20,6 +20,8 @@ echo "Distribution folder build/win32/dist:"
 
 program=build/win64/dist/kestrune.exe
 caption="Kestrune—定时关机2.0"
+# The Wine harness of the tests starts the program (tests/harness).
+export PYTHONPATH="$PWD/tests${PYTHONPATH:+:$PYTHONPATH}"
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec python3 scripts/run_under_wine.py --display "$program"
 else

@@ -2,7 +2,7 @@
 and the shared-memory segments it leaves."""
 import signal
 
-from x11_session import E2EError, end_by_signal, expect, wait_until
+from harness.x11 import E2EError, end_by_signal, expect, wait_until
 
 
 def shm_segments_of(pid):
