@@ -21,6 +21,8 @@ public:
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    RasterCanvas* memoryCanvas() override { return this; }
+    const RasterCanvas* memoryCanvas() const override { return this; }
 
     // Inline: the savers' drawing loops call it directly on a RasterCanvas for their densest work.
     void setPixel(int x, int y, Colour colour) override {

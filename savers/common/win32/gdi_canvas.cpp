@@ -156,7 +156,7 @@ void GdiCanvas::lineTo(Point to, const Pen& pen) {
 }
 
 void GdiCanvas::copyFrom(const Canvas& source) {
-    if (const auto* raster = dynamic_cast<const RasterCanvas*>(&source)) {
+    if (const auto* raster = source.memoryCanvas()) {
         flushLines();
         ShowRaster(dc_, *raster, width_, height_);
         return;

@@ -408,7 +408,7 @@ void StepSlotsOn(Fireworks& fireworks, const Pixels& canvas) {
 void StepSlots(Fireworks& fireworks, savers::Canvas& canvas) {
   if (!CanPlaceLaunch(fireworks.show.client)) return;
   // The memory canvas is asked for once a frame, so its pixels are stored directly.
-  if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&canvas)) {
+  if (auto* raster = canvas.memoryCanvas()) {
     StepSlotsOn(fireworks, passes::RasterPixels(raster->data(), raster->width(), raster->height()));
   } else {
     StepSlotsOn(fireworks, passes::CanvasPixels{&canvas});
