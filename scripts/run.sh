@@ -20,12 +20,8 @@ echo "Distribution folder build/win32/dist:"
 
 program=build/win64/dist/kestrune.exe
 caption="Kestrune—定时关机2.0"
-if [ ! -f "$program" ]; then
-  echo "kestrune is not built yet: the scheduler's program does not exist in this tree."
-  echo "Built so far: the folder layout above, the window driver and the e2e fixtures."
-  exit 0
-fi
-
+# The Wine harness of the tests starts the program (tests/harness).
+export PYTHONPATH="$PWD/tests${PYTHONPATH:+:$PYTHONPATH}"
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec python3 scripts/run_under_wine.py --display "$program"
 else

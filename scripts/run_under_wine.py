@@ -12,9 +12,8 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import WineSession, wait_until  # noqa: E402
-from harness import wine_prefix  # noqa: E402
+from harness import WineSession, wait_until
+from harness import wine_prefix
 
 
 def run_on_display(exe, args):

@@ -3,11 +3,9 @@
 host read from them: the display name, the standard strings 1000 to 1009, the two dialogs with
 their captions, fonts and controls, the icon group "SSAVERICON" and the absence of icon 100."""
 import argparse
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pe_resources import RT_DIALOG, RT_GROUP_ICON, WS_SYSMENU, read_dialog, read_resources, read_strings, report  # noqa: E402,E501
+from pe_resources import RT_DIALOG, RT_GROUP_ICON, WS_SYSMENU, read_dialog, read_resources, read_strings, report  # noqa: E501
 
 STRINGS = {
     1000: "PWProtected",

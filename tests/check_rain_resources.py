@@ -7,11 +7,9 @@ dialog 2003 with its German texts, field ids and layout.
 With --font (a bitmap "MS Sans Serif" file), each label is also measured in that font at 8
 points: the labels are sized to their texts, so a text that no longer fits would be cut off."""
 import argparse
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pe_resources import (RT_DIALOG, RT_GROUP_ICON, RT_ICON, read_bitmap_font_widths, read_dialog,  # noqa: E402
+from pe_resources import (RT_DIALOG, RT_GROUP_ICON, RT_ICON, read_bitmap_font_widths, read_dialog,
                           read_resources, read_strings, report)
 
 BUTTON, EDIT, STATIC = 0x80, 0x81, 0x82

@@ -2,12 +2,10 @@
 """Reads the manifest (RT_MANIFEST 1) of each built screen saver and checks that it declares
 per-monitor-v2 DPI awareness, with the older per-monitor "dpiAware" value for systems that do not
 read "dpiAwareness": without it Windows stretches the saver's output on a scaled display."""
-import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pe_resources import read_resources, report  # noqa: E402
+from pe_resources import read_resources, report
 
 RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID = 24, 1
 SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"

@@ -5,6 +5,7 @@
 namespace savers {
 
 class ChangedAreas;
+class RasterCanvas;
 
 // A colour as GDI stores it: red in the low byte, then green, then blue.
 struct Colour {
@@ -94,6 +95,11 @@ public:
         (void)changed;
         copyFrom(source);
     }
+
+    // The memory canvas this is, for code that writes its pixels directly (a faster path than
+    // the calls above); null for a canvas that draws through the system.
+    virtual RasterCanvas* memoryCanvas() { return nullptr; }
+    virtual const RasterCanvas* memoryCanvas() const { return nullptr; }
 
     // MoveToEx then LineTo.
     void line(Point from, Point to, const Pen& pen) {

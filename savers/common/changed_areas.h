@@ -4,7 +4,7 @@
 // few thousand small things over a still picture copies only these areas, instead of whole
 // frames that are mostly the picture again.
 
-#include "savers/common/canvas.h"
+#include "canvas.h"
 
 #include <algorithm>
 #include <cstdint>

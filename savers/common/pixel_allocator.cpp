@@ -1,4 +1,4 @@
-#include "savers/common/pixel_allocator.h"
+#include "pixel_allocator.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "savers/common/png_output.h"
+#include "png_output.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "savers/common/raster_canvas.h"
+#include "raster_canvas.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "savers/common/canvas.h"
-#include "savers/common/changed_areas.h"
-#include "savers/common/pixel_allocator.h"
+#include "canvas.h"
+#include "changed_areas.h"
+#include "pixel_allocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,8 @@ public:
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    RasterCanvas* memoryCanvas() override { return this; }
+    const RasterCanvas* memoryCanvas() const override { return this; }
 
     // Inline: the savers' drawing loops call it directly on a RasterCanvas for their densest work.
     void setPixel(int x, int y, Colour colour) override {

@@ -4,7 +4,7 @@
 // above the primary has negative coordinates. A scene covering all monitors works in its own
 // coordinates instead: (0, 0) is the top left corner of the virtual screen.
 
-#include "savers/common/canvas.h"
+#include "canvas.h"
 
 #include <span>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // When a screen saver window closes itself on the user's input.
 
-#include "savers/common/canvas.h"
+#include "canvas.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "savers/host/command_line.h"
+#include "command_line.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "scheduler/core/add_task.h"
+#include "add_task.h"
 
-#include "scheduler/core/remaining_time.h"
+#include "remaining_time.h"
 
 namespace kestrune {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "scheduler/core/date_text.h"
-#include "scheduler/core/message.h"
-#include "scheduler/core/task_record.h"
-#include "scheduler/core/task_table.h"
-#include "scheduler/core/time_fields.h"
+#include "date_text.h"
+#include "message.h"
+#include "task_record.h"
+#include "task_table.h"
+#include "time_fields.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
-#include "scheduler/core/countdown.h"
+#include "countdown.h"
 
-#include "scheduler/core/remaining_time.h"
+#include "remaining_time.h"
 
 namespace kestrune {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "scheduler/core/date_text.h"
-#include "scheduler/core/message.h"
-#include "scheduler/core/scheduler_effects.h"
-#include "scheduler/core/time_fields.h"
+#include "date_text.h"
+#include "message.h"
+#include "scheduler_effects.h"
+#include "time_fields.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "scheduler/core/date_text.h"
+#include "date_text.h"
 
 #include <cstdio>
 

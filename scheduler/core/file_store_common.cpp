@@ -1,6 +1,6 @@
 #include <system_error>
 
-#include "scheduler/core/file_store.h"
+#include "file_store.h"
 
 namespace kestrune {
 namespace {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "scheduler/core/file_store.h"
+#include "file_store.h"
 
 namespace kestrune {
 namespace {

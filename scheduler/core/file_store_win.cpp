@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "scheduler/core/file_store.h"
+#include "file_store.h"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,4 @@
-#include "scheduler/core/gbk_text.h"
+#include "gbk_text.h"
 
 #include <algorithm>
 #include <cstdint>

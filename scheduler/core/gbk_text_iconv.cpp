@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "scheduler/core/gbk_text.h"
+#include "gbk_text.h"
 
 namespace kestrune {
 namespace {

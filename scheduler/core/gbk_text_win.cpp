@@ -1,7 +1,7 @@
 // Code page 936 through the system's own tables. Compiled only in the Windows builds.
 #include <windows.h>
 
-#include "scheduler/core/gbk_text.h"
+#include "gbk_text.h"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,4 @@
-#include "scheduler/core/idle_watch.h"
+#include "idle_watch.h"
 
 namespace kestrune {
 namespace {

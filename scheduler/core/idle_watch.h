@@ -3,8 +3,8 @@
 // action after their numbers of idle minutes, each at most once per period.
 #include <cstdint>
 
-#include "scheduler/core/scheduler_effects.h"
-#include "scheduler/core/settings.h"
+#include "scheduler_effects.h"
+#include "settings.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
-#include "scheduler/core/power_actions.h"
+#include "power_actions.h"
 
-#include "scheduler/core/task_record.h"
+#include "task_record.h"
 
 namespace kestrune {
 

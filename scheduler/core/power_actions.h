@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "scheduler/core/scheduler_effects.h"
+#include "scheduler_effects.h"
 
 namespace kestrune {
 

@@ -1,10 +1,10 @@
-#include "scheduler/core/record_bytes.h"
+#include "record_bytes.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
-#include "scheduler/core/gbk_text.h"
+#include "gbk_text.h"
 
 namespace kestrune {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scheduler/core/gbk_text.h"
+#include "gbk_text.h"
 
 namespace kestrune {
 

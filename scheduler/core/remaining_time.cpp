@@ -1,4 +1,4 @@
-#include "scheduler/core/remaining_time.h"
+#include "remaining_time.h"
 
 #include <charconv>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "scheduler/core/date_text.h"
+#include "date_text.h"
 
 namespace kestrune {
 

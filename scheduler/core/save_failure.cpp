@@ -1,6 +1,6 @@
-#include "scheduler/core/save_failure.h"
+#include "save_failure.h"
 
-#include "scheduler/core/file_store.h"
+#include "file_store.h"
 
 namespace kestrune {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "scheduler/core/message.h"
+#include "message.h"
 
 namespace kestrune {
 

@@ -1,12 +1,12 @@
-#include "scheduler/core/settings.h"
+#include "settings.h"
 
 #include <algorithm>
 #include <limits>
 #include <system_error>
 
-#include "scheduler/core/file_store.h"
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/time_fields.h"
+#include "file_store.h"
+#include "gbk_text.h"
+#include "time_fields.h"
 
 namespace kestrune {
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scheduler/core/message.h"
-#include "scheduler/core/settings_file.h"
-#include "scheduler/core/task_record.h"
+#include "message.h"
+#include "settings_file.h"
+#include "task_record.h"
 
 namespace kestrune {
 

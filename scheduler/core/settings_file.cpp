@@ -1,7 +1,7 @@
-#include "scheduler/core/settings_file.h"
+#include "settings_file.h"
 
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/record_bytes.h"
+#include "gbk_text.h"
+#include "record_bytes.h"
 
 namespace kestrune {
 namespace {

@@ -1,11 +1,11 @@
-#include "scheduler/core/task_file.h"
+#include "task_file.h"
 
 #include <algorithm>
 
-#include "scheduler/core/file_store.h"
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/record_bytes.h"
-#include "scheduler/core/task_file_pieces.h"
+#include "file_store.h"
+#include "gbk_text.h"
+#include "record_bytes.h"
+#include "task_file_pieces.h"
 
 namespace kestrune {
 namespace {

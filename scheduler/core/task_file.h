@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "scheduler/core/task_record.h"
-#include "scheduler/core/task_table.h"
+#include "task_record.h"
+#include "task_table.h"
 
 namespace kestrune {
 

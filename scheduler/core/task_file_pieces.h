@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/core/file_store.h"
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/record_bytes.h"
-#include "scheduler/core/task_record.h"
+#include "file_store.h"
+#include "gbk_text.h"
+#include "record_bytes.h"
+#include "task_record.h"
 
 namespace kestrune {
 

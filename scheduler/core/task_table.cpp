@@ -1,4 +1,4 @@
-#include "scheduler/core/task_table.h"
+#include "task_table.h"
 
 namespace kestrune {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "scheduler/core/task_record.h"
-#include "scheduler/core/task_times.h"
+#include "task_record.h"
+#include "task_times.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
-#include "scheduler/core/task_times.h"
+#include "task_times.h"
 
-#include "scheduler/core/tick.h"
+#include "tick.h"
 
 namespace kestrune {
 

@@ -4,8 +4,8 @@
 // them, so a tick over a long list compares integers instead of parsing every text again.
 #include <optional>
 
-#include "scheduler/core/date_text.h"
-#include "scheduler/core/task_record.h"
+#include "date_text.h"
+#include "task_record.h"
 
 namespace kestrune {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "scheduler/core/date_text.h"
-#include "scheduler/core/scheduler_effects.h"
-#include "scheduler/core/task_record.h"
-#include "scheduler/core/task_table.h"
+#include "date_text.h"
+#include "scheduler_effects.h"
+#include "task_record.h"
+#include "task_table.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "scheduler/core/time_fields.h"
+#include "time_fields.h"
 
 #include <limits>
 

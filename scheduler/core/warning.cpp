@@ -1,4 +1,4 @@
-#include "scheduler/core/warning.h"
+#include "warning.h"
 
 #include <string>
 

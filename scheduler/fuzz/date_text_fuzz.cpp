@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "scheduler/core/add_task.h"
-#include "scheduler/core/date_text.h"
-#include "scheduler/core/remaining_time.h"
-#include "scheduler/core/time_fields.h"
+#include "core/add_task.h"
+#include "core/date_text.h"
+#include "core/remaining_time.h"
+#include "core/time_fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

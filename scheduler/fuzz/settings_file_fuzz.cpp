@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/settings.h"
-#include "scheduler/core/settings_file.h"
+#include "core/gbk_text.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kestrune::GbkCodec codec;

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/task_file.h"
-#include "scheduler/core/tick.h"
+#include "core/gbk_text.h"
+#include "core/task_file.h"
+#include "core/tick.h"
 
 namespace {
 

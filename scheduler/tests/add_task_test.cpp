@@ -1,8 +1,8 @@
-#include "scheduler/core/add_task.h"
+#include "core/add_task.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/tests/test_support.h"
+#include "test_support.h"
 
 namespace kestrune {
 namespace {

@@ -1,8 +1,8 @@
-#include "scheduler/core/countdown.h"
+#include "core/countdown.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/tests/test_support.h"
+#include "test_support.h"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,4 @@
-#include "scheduler/core/date_text.h"
+#include "core/date_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "scheduler/core/file_store.h"
+#include "core/file_store.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "scheduler/tests/replace_step_hook.h"
-#include "scheduler/tests/temp_folder.h"
+#include "replace_step_hook.h"
+#include "temp_folder.h"
 
 namespace kestrune {
 namespace {

@@ -1,8 +1,8 @@
-#include "scheduler/core/idle_watch.h"
+#include "core/idle_watch.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/tests/test_support.h"
+#include "test_support.h"
 
 namespace kestrune {
 namespace {

@@ -1,8 +1,8 @@
-#include "scheduler/core/power_actions.h"
+#include "core/power_actions.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/tests/test_support.h"
+#include "test_support.h"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,4 @@
-#include "scheduler/core/remaining_time.h"
+#include "core/remaining_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Installs a replace-step hook for one test and takes it out again.
-#include "scheduler/core/file_store.h"
+#include "core/file_store.h"
 
 namespace kestrune::testing {
 

@@ -1,4 +1,4 @@
-#include "scheduler/core/save_failure.h"
+#include "core/save_failure.h"
 
 #include <gtest/gtest.h>
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/core/file_store.h"
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/settings.h"
-#include "scheduler/core/settings_file.h"
-#include "scheduler/core/task_file.h"
-#include "scheduler/tests/replace_step_hook.h"
-#include "scheduler/tests/test_support.h"
+#include "core/file_store.h"
+#include "core/gbk_text.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "core/task_file.h"
+#include "replace_step_hook.h"
+#include "test_support.h"
 
 namespace kestrune {
 namespace {

@@ -8,13 +8,13 @@
 #include <chrono>
 #include <vector>
 
-#include "scheduler/core/file_store.h"
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/task_file.h"
-#include "scheduler/core/task_file_pieces.h"
-#include "scheduler/core/tick.h"
-#include "scheduler/tests/replace_step_hook.h"
-#include "scheduler/tests/temp_folder.h"
+#include "core/file_store.h"
+#include "core/gbk_text.h"
+#include "core/task_file.h"
+#include "core/task_file_pieces.h"
+#include "core/tick.h"
+#include "replace_step_hook.h"
+#include "temp_folder.h"
 
 namespace kestrune {
 namespace {

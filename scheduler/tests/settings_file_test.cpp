@@ -1,9 +1,9 @@
-#include "scheduler/core/settings_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/record_bytes.h"
+#include "core/gbk_text.h"
+#include "core/record_bytes.h"
 
 namespace kestrune {
 namespace {

@@ -1,10 +1,10 @@
-#include "scheduler/core/settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/core/file_store.h"
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/tests/test_support.h"
+#include "core/file_store.h"
+#include "core/gbk_text.h"
+#include "test_support.h"
 
 namespace kestrune {
 namespace {

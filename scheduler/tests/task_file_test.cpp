@@ -1,13 +1,13 @@
-#include "scheduler/core/task_file.h"
+#include "core/task_file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "scheduler/core/file_store.h"
-#include "scheduler/core/gbk_text.h"
-#include "scheduler/core/record_bytes.h"
-#include "scheduler/tests/test_support.h"
+#include "core/file_store.h"
+#include "core/gbk_text.h"
+#include "core/record_bytes.h"
+#include "test_support.h"
 
 namespace kestrune {
 namespace {

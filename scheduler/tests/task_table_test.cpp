@@ -1,4 +1,4 @@
-#include "scheduler/core/task_table.h"
+#include "core/task_table.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <tuple>
 
-#include "scheduler/core/power_actions.h"
-#include "scheduler/core/scheduler_effects.h"
-#include "scheduler/core/settings.h"
-#include "scheduler/core/task_record.h"
-#include "scheduler/tests/temp_folder.h"
+#include "core/power_actions.h"
+#include "core/scheduler_effects.h"
+#include "core/settings.h"
+#include "core/task_record.h"
+#include "temp_folder.h"
 
 namespace kestrune {
 

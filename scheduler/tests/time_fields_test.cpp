@@ -1,4 +1,4 @@
-#include "scheduler/core/time_fields.h"
+#include "core/time_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scheduler/core/warning.h"
+#include "core/warning.h"
 
 #include <gtest/gtest.h>
 

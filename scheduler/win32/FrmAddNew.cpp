@@ -1,11 +1,11 @@
-#include "scheduler/win32/FrmAddNew.h"
+#include "FrmAddNew.h"
 
 #include <commctrl.h>
 
-#include "scheduler/win32/FrmMain.h"
-#include "scheduler/win32/accessible_name.h"
-#include "scheduler/win32/control_ids.h"
-#include "scheduler/win32/local_clock.h"
+#include "FrmMain.h"
+#include "control_ids.h"
+#include "local_clock.h"
+#include "accessible_name.h"
 
 namespace kestrune::win32 {
 namespace {

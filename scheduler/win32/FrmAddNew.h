@@ -6,10 +6,10 @@
 
 #include <array>
 
-#include "scheduler/core/add_task.h"
-#include "scheduler/win32/form.h"
-#include "scheduler/win32/picture_button.h"
-#include "scheduler/win32/time_field_group.h"
+#include "core/add_task.h"
+#include "form.h"
+#include "picture_button.h"
+#include "time_field_group.h"
 
 namespace kestrune::win32 {
 

@@ -1,13 +1,13 @@
-#include "scheduler/win32/FrmMain.h"
+#include "FrmMain.h"
 
 #include <commctrl.h>
 
-#include "scheduler/core/countdown.h"
-#include "scheduler/core/task_file.h"
-#include "scheduler/core/tick.h"
-#include "scheduler/win32/accessible_name.h"
-#include "scheduler/win32/control_ids.h"
-#include "scheduler/win32/local_clock.h"
+#include "core/countdown.h"
+#include "core/task_file.h"
+#include "core/tick.h"
+#include "control_ids.h"
+#include "local_clock.h"
+#include "accessible_name.h"
 
 namespace kestrune::win32 {
 namespace {

@@ -7,22 +7,22 @@
 #include <memory>
 #include <string>
 
-#include "scheduler/core/idle_watch.h"
-#include "scheduler/core/power_actions.h"
-#include "scheduler/core/save_failure.h"
-#include "scheduler/core/scheduler_effects.h"
-#include "scheduler/core/settings.h"
-#include "scheduler/core/task_table.h"
-#include "scheduler/win32/FrmAddNew.h"
-#include "scheduler/win32/FrmWaring.h"
-#include "scheduler/win32/Frmset.h"
-#include "scheduler/win32/form.h"
-#include "scheduler/win32/picture_button.h"
-#include "scheduler/win32/platform_seams.h"
-#include "scheduler/win32/task_list_view.h"
-#include "scheduler/win32/time_field_group.h"
-#include "scheduler/win32/tray_icon.h"
-#include "scheduler/win32/wait_times.h"
+#include "core/idle_watch.h"
+#include "core/power_actions.h"
+#include "core/save_failure.h"
+#include "core/scheduler_effects.h"
+#include "core/settings.h"
+#include "core/task_table.h"
+#include "FrmAddNew.h"
+#include "FrmWaring.h"
+#include "Frmset.h"
+#include "form.h"
+#include "picture_button.h"
+#include "platform_seams.h"
+#include "task_list_view.h"
+#include "time_field_group.h"
+#include "tray_icon.h"
+#include "wait_times.h"
 
 namespace kestrune::win32 {
 

@@ -1,7 +1,7 @@
-#include "scheduler/win32/FrmWaring.h"
+#include "FrmWaring.h"
 
-#include "scheduler/win32/control_ids.h"
-#include "scheduler/win32/high_contrast.h"
+#include "control_ids.h"
+#include "high_contrast.h"
 
 namespace kestrune::win32 {
 namespace {

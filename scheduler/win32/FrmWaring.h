@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "scheduler/core/warning.h"
-#include "scheduler/win32/form.h"
-#include "scheduler/win32/picture_button.h"
+#include "core/warning.h"
+#include "form.h"
+#include "picture_button.h"
 
 namespace kestrune::win32 {
 

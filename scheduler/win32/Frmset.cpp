@@ -1,10 +1,10 @@
-#include "scheduler/win32/Frmset.h"
+#include "Frmset.h"
 
-#include "scheduler/core/settings_file.h"
-#include "scheduler/core/time_fields.h"
-#include "scheduler/win32/FrmMain.h"
-#include "scheduler/win32/accessible_name.h"
-#include "scheduler/win32/control_ids.h"
+#include "core/settings_file.h"
+#include "core/time_fields.h"
+#include "FrmMain.h"
+#include "control_ids.h"
+#include "accessible_name.h"
 
 namespace kestrune::win32 {
 namespace {

@@ -3,9 +3,9 @@
 // rules (start a screen saver, run an action). Loading the settings also applies them.
 #include <windows.h>
 
-#include "scheduler/core/settings.h"
-#include "scheduler/win32/form.h"
-#include "scheduler/win32/picture_button.h"
+#include "core/settings.h"
+#include "form.h"
+#include "picture_button.h"
 
 namespace kestrune::win32 {
 

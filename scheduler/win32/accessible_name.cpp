@@ -1,4 +1,4 @@
-#include "scheduler/win32/accessible_name.h"
+#include "accessible_name.h"
 
 // The annotation service's identifiers are defined here rather than imported, so the
 // program needs no accessibility library of its own.

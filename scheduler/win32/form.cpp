@@ -1,7 +1,7 @@
-#include "scheduler/win32/form.h"
+#include "form.h"
 
-#include "scheduler/win32/accessible_name.h"
-#include "scheduler/win32/high_contrast.h"
+#include "accessible_name.h"
+#include "high_contrast.h"
 
 #include <commctrl.h>
 
@@ -54,24 +54,6 @@ LRESULT CALLBACK MouseHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 }  // namespace
-
-std::wstring Wide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int length = static_cast<int>(utf8.size());
-  const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(needed > 0 ? needed : 0), L'\0');
-  if (needed > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), needed);
-  return wide;
-}
-
-std::string Utf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int needed = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
-  if (needed > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), needed, nullptr, nullptr);
-  return utf8;
-}
 
 int PixelsAt(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
 
@@ -172,7 +154,7 @@ void Form::RegisterFormClass(const wchar_t* className, HICON icon) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = WindowProc;
+  wc.lpfnWndProc = win32common::OwnedWindowProcedure<Form>;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hIcon = icon;
   wc.hIconSm = icon;
@@ -258,20 +240,10 @@ void Form::Relayout(int dpi, const RECT& suggested) {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    form->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    form->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return form->HandleMessage(message, wParam, lParam);
+LRESULT Form::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The derived forms never see their window's last message.
+  if (message == WM_NCDESTROY) return DefWindowProcW(hwnd_, message, wParam, lParam);
+  return HandleMessage(message, wParam, lParam);
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

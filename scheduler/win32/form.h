@@ -11,15 +11,17 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/common/win32/gdi_handles.h"
-#include "scheduler/core/message.h"
-#include "scheduler/win32/picture_button.h"
-#include "scheduler/win32/window_dpi.h"
+#include "gdi_handles.h"
+#include "utf16.h"
+#include "window_procedure.h"
+#include "core/message.h"
+#include "picture_button.h"
+#include "window_dpi.h"
 
 namespace kestrune::win32 {
 
-std::wstring Wide(std::string_view utf8);
-std::string Utf8(std::wstring_view wide);
+using win32common::Utf8;
+using win32common::Wide;
 
 // Twips (1/1440 inch) as pixels at `dpi`.
 int PixelsAt(int twips, int dpi);
@@ -29,10 +31,10 @@ RECT PixelRectAt(RECT twips, int dpi);
 void ClipSiblings(HWND control);
 
 // The GDI owners shared with the savers: each deletes or deselects what it holds at scope end.
-using savers::gdi::Brush;
-using savers::gdi::Font;
-using savers::gdi::Pen;
-using savers::gdi::Selection;
+using win32common::gdi::Brush;
+using win32common::gdi::Font;
+using win32common::gdi::Pen;
+using win32common::gdi::Selection;
 
 enum class FontWeight { Normal, Bold };
 
@@ -191,7 +193,10 @@ class Form {
   void Hide();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK win32common::OwnedWindowProcedure<Form>(HWND, UINT, WPARAM, LPARAM);
+  void WindowAttached(HWND hwnd) { hwnd_ = hwnd; }
+  LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void WindowDetached() { hwnd_ = nullptr; }
   // Gives the focus to the control that had it last, or to the first one.
   void FocusInside();
   // Reads the theme again and repaints everything.

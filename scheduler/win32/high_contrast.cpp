@@ -1,4 +1,4 @@
-#include "scheduler/win32/high_contrast.h"
+#include "high_contrast.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // The local date and time the timers and checks read, to the whole second.
 #include <windows.h>
 
-#include "scheduler/core/date_text.h"
+#include "core/date_text.h"
 
 namespace kestrune::win32 {
 

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "scheduler/win32/FrmAddNew.h"
-#include "scheduler/win32/FrmMain.h"
-#include "scheduler/win32/FrmWaring.h"
-#include "scheduler/win32/Frmset.h"
-#include "scheduler/win32/platform_seams.h"
-#include "scheduler/win32/resource_ids.h"
-#include "scheduler/win32/wait_times.h"
+#include "FrmAddNew.h"
+#include "FrmMain.h"
+#include "FrmWaring.h"
+#include "Frmset.h"
+#include "platform_seams.h"
+#include "resource_ids.h"
+#include "wait_times.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "scheduler/win32/picture_button.h"
+#include "picture_button.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "savers/common/win32/gdi_handles.h"
-#include "scheduler/win32/window_dpi.h"
+#include "gdi_handles.h"
+#include "window_dpi.h"
 
 namespace kestrune::win32 {
 
@@ -19,8 +19,8 @@ constexpr const wchar_t* kStateSuffix[] = {L"n.jpg", L"m.jpg", L"d.jpg"};
 
 size_t StateIndex(PictureState state) { return static_cast<size_t>(state); }
 
-using savers::gdi::MemoryDC;
-using savers::gdi::Selection;
+using win32common::gdi::MemoryDC;
+using win32common::gdi::Selection;
 
 class PaintScope {
  public:
@@ -305,7 +305,7 @@ void PictureButton::Paint(HDC dc) const {
 
   // Drawn off screen and copied in one go, so a state change never flickers.
   MemoryDC buffer(dc);
-  OwnedBitmap canvas(CreateCompatibleBitmap(dc, width, height));
+  win32common::gdi::Bitmap canvas(CreateCompatibleBitmap(dc, width, height));
   const bool buffered = buffer && canvas;
   Selection canvasSelection(buffered ? buffer.get() : nullptr, canvas.get());
   HDC target = buffered ? buffer.get() : dc;
@@ -374,7 +374,7 @@ void PictureButton::PaintPlainFace(HDC dc, const RECT& client, PictureState show
 
 void PictureButton::FadeToFace(HDC dc, const RECT& client) {
   MemoryDC face(dc);
-  OwnedBitmap pixel(CreateCompatibleBitmap(dc, 1, 1));
+  win32common::gdi::Bitmap pixel(CreateCompatibleBitmap(dc, 1, 1));
   if (!face || !pixel) return;
   Selection selection(face.get(), pixel.get());
   SetPixelV(face.get(), 0, 0, GetSysColor(COLOR_BTNFACE));

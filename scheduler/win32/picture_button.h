@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "scheduler/win32/picture_file.h"
+#include "picture_file.h"
 
 namespace kestrune::win32 {
 

@@ -1,4 +1,4 @@
-#include "scheduler/win32/picture_file.h"
+#include "picture_file.h"
 
 #include <objbase.h>
 #include <ocidl.h>
@@ -152,7 +152,7 @@ Picture LoadPictureFile(const std::wstring& path) {
   if (GetObjectW(decoded, sizeof(info), &info) == 0 || info.bmWidth <= 0 || info.bmHeight == 0) {
     return result;
   }
-  OwnedBitmap copy(static_cast<HBITMAP>(CopyImage(decoded, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  win32common::gdi::Bitmap copy(static_cast<HBITMAP>(CopyImage(decoded, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!copy) return result;
   result.bitmap = std::move(copy);
   result.size = {info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};

@@ -5,40 +5,13 @@
 #include <windows.h>
 
 #include <string>
-#include <utility>
+
+#include "gdi_handles.h"
 
 namespace kestrune::win32 {
 
-// A bitmap from CreateDIBSection or CopyImage, deleted with the owner.
-class OwnedBitmap {
- public:
-  OwnedBitmap() = default;
-  explicit OwnedBitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
-  OwnedBitmap(OwnedBitmap&& other) noexcept : bitmap_(std::exchange(other.bitmap_, nullptr)) {}
-  OwnedBitmap& operator=(OwnedBitmap&& other) noexcept {
-    if (this != &other) {
-      reset();
-      bitmap_ = std::exchange(other.bitmap_, nullptr);
-    }
-    return *this;
-  }
-  OwnedBitmap(const OwnedBitmap&) = delete;
-  OwnedBitmap& operator=(const OwnedBitmap&) = delete;
-  ~OwnedBitmap() { reset(); }
-
-  HBITMAP get() const { return bitmap_; }
-  explicit operator bool() const { return bitmap_ != nullptr; }
-  void reset() {
-    if (bitmap_) DeleteObject(bitmap_);
-    bitmap_ = nullptr;
-  }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-};
-
 struct Picture {
-  OwnedBitmap bitmap;
+  win32common::gdi::Bitmap bitmap;
   SIZE size = {0, 0};  // pixels
 
   explicit operator bool() const { return static_cast<bool>(bitmap); }

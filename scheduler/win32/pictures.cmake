@@ -14,4 +14,4 @@ add_core_library(kestrune_picture_buttons SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/window_dpi.cpp)
 # OleLoadPicture and its stream (oleaut32, ole32, uuid for IID_IPicture); drawing and the
 # control itself (gdi32, user32).
-target_link_libraries(kestrune_picture_buttons PUBLIC oleaut32 ole32 uuid gdi32 user32)
+target_link_libraries(kestrune_picture_buttons PUBLIC win32common oleaut32 ole32 uuid gdi32 user32)

@@ -1,12 +1,12 @@
-#include "scheduler/win32/platform_seams.h"
+#include "platform_seams.h"
 
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
 
-#include "scheduler/core/task_record.h"
-#include "scheduler/win32/form.h"
+#include "core/task_record.h"
+#include "form.h"
 
 namespace kestrune::win32 {
 namespace {

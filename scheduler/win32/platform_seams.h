@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "scheduler/core/power_actions.h"
-#include "scheduler/core/settings.h"
+#include "core/power_actions.h"
+#include "core/settings.h"
 
 namespace kestrune::win32 {
 

@@ -1,10 +1,10 @@
-#include "scheduler/win32/task_list_view.h"
+#include "task_list_view.h"
 
 #include <commctrl.h>
 
 #include <string>
 
-#include "scheduler/win32/form.h"
+#include "form.h"
 
 namespace kestrune::win32 {
 

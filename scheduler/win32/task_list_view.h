@@ -4,7 +4,7 @@
 // until they are seen. Row 0 of the table is the list's header; task row k is item k - 1.
 #include <windows.h>
 
-#include "scheduler/core/task_table.h"
+#include "core/task_table.h"
 
 namespace kestrune::win32 {
 

@@ -1,4 +1,4 @@
-#include "scheduler/win32/time_field_group.h"
+#include "time_field_group.h"
 
 namespace kestrune::win32 {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <functional>
 
-#include "scheduler/core/time_fields.h"
-#include "scheduler/win32/form.h"
+#include "core/time_fields.h"
+#include "form.h"
 
 namespace kestrune::win32 {
 

@@ -1,12 +1,13 @@
-#include "scheduler/win32/tray_icon.h"
+#include "tray_icon.h"
 
 #include <windowsx.h>
 
+#include "core/gbk_text.h"
 #include <algorithm>
 #include <iterator>
 #include <string>
 
-#include "scheduler/win32/form.h"
+#include "form.h"
 
 namespace kestrune::win32 {
 

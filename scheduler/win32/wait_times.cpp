@@ -1,4 +1,4 @@
-#include "scheduler/win32/wait_times.h"
+#include "wait_times.h"
 
 #include <windows.h>
 

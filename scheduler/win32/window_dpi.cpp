@@ -1,4 +1,4 @@
-#include "scheduler/win32/window_dpi.h"
+#include "window_dpi.h"
 
 namespace kestrune::win32 {
 namespace {

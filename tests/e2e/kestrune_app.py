@@ -2,10 +2,12 @@
 private copy of the distribution folder, its controls, rows and message boxes."""
 import datetime
 import os
+import re
 import struct
 import time
 
 from harness import E2EError, expect, wait_until
+from harness.wine.win32 import BM_GETCHECK, CB_GETCURSEL, CB_SETCURSEL, IDNO, IDOK, IDYES, MESSAGE_TEXT_ID
 
 CAPTION = "Kestrune—定时关机2.0"
 EXE = "kestrune.exe"
@@ -13,21 +15,26 @@ DRY_RUN = "/dryrun"
 DRY_RUN_LOG = "kestrune-dryrun.log"
 RECORD = 128
 
-# Control ids (scheduler/win32/control_ids.h)
-MAIN = dict(table=100, countdown=101, tray=102, settings=103, exit=104, log_off=105, standby=106,
-            restart=107, shut_down=108, add=109, delete=110, delete_all=111, force_tasks=120,
-            force_countdown=121, option_force=122, option_normal=123, hours=124, minutes=125,
-            seconds=126, action=127, remaining=128, clock=129)
-ADD = dict(by_date=200, by_weekday=201, weekday_from=202, weekday_to=203, date_from=204, date_to=205,
-           pick_from=206, pick_to=207, calendar=208, hours=209, minutes=210, seconds=211, action=212,
-           add=213, close=214)
-SETTINGS = dict(top_most=300, auto_start=301, saver_on=302, saver_name=303, saver_minutes=304,
-                preview=305, action_on=306, action_name=307, action_minutes=308, close_to_tray=309,
-                save=310, cancel=311)
-WARNING = dict(dismiss=400, count=401, action=402)
+CONTROL_IDS_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scheduler", "win32",
+                                  "control_ids.h")
 
-BM_GETCHECK, CB_SETCURSEL, CB_GETCURSEL = 0xF0, 0x14E, 0x147
-MESSAGE_TEXT_ID, IDOK, IDYES, IDNO = 0xFFFF, 1, 6, 7
+
+def read_control_ids(path=CONTROL_IDS_HEADER):
+    """The program's own control ids, by window: {"Main": {"shut_down": 108, ...}, ...}. The
+    names are the header's without "Id", the window and a trailing "Button", in snake case."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    windows = {}
+    for window, name, value in re.findall(r"\bId(Main|Add|Set|Warning)(\w+)\s*=\s*(\d+)", text):
+        name = re.sub(r"Button$", "", name)
+        windows.setdefault(window, {})[re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()] = int(value)
+    expect(len(windows) == 4, f"{path}: found the ids of {sorted(windows)} only")
+    return windows
+
+
+_IDS = read_control_ids()
+MAIN, ADD, SETTINGS, WARNING = _IDS["Main"], _IDS["Add"], _IDS["Set"], _IDS["Warning"]
+
 
 
 def text_field(text):

@@ -3,15 +3,13 @@
 import argparse
 import os
 import shutil
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import wine_prefix  # noqa: E402
-from harness.processes import kill_pids, pids_with_environment  # noqa: E402
-from harness.session import remove_abandoned_sessions  # noqa: E402
-from harness.xserver import XServer  # noqa: E402
+from harness import wine_prefix
+from harness.common.processes import kill_pids, pids_with_environment
+from harness.wine.session import remove_abandoned_sessions
+from harness.common.xserver import XServer
 
 
 def main():

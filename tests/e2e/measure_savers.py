@@ -25,10 +25,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import WineSession, wait_until, wine_prefix  # noqa: E402
-from harness.processes import kill_pids, pids_with_environment  # noqa: E402
-from harness.xserver import XServer  # noqa: E402
+from harness import WineSession, wait_until, wine_prefix
+from harness.common.processes import kill_pids, pids_with_environment
+from harness.common.xserver import XServer
 
 SAVERS = ("rain", "pyrelle", "corvane")
 TICKS = os.sysconf("SC_CLK_TCK")

@@ -7,8 +7,7 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EError, run_e2e  # noqa: E402
+from harness import E2EError, run_e2e
 
 
 def main():

@@ -9,11 +9,9 @@ failure."""
 import os
 import shutil
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from harness import wine_prefix  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness import wine_prefix
 
 CAPTION = "Corvane Configuration"
 ABOUT_CAPTION = "About Corvane"

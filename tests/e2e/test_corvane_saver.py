@@ -6,15 +6,13 @@ window's activation ends it; 2 then 2 pixels do not), the debug window with "/d"
 screen, not closed by input), the preview with "/p" inside another program's window and on the
 desktop, and the command lines that open no window ("/a", a preview without a window)."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import close_preview_host, dark_share, expect, open_preview_host, run_e2e, wait_until  # noqa: E402
+from harness import close_preview_host, dark_share, expect, open_preview_host, run_e2e, wait_until
+from harness.wine.win32 import SC_CLOSE, SC_SCREENSAVE, WM_SYSCOMMAND
 
 VIEW_CLASS = "CorvaneFlockView"
 DEBUG_CAPTION = "Corvane Saver - Debug mode"
 WIDTH, HEIGHT = 1024, 768
-WM_SYSCOMMAND, SC_CLOSE, SC_SCREENSAVE = 0x0112, 0xF060, 0xF140
 
 
 def lit_pixels(pixels, step=2):

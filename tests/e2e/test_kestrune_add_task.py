@@ -5,18 +5,15 @@ fields, the calendar, and the exact bytes a weekday task and a date-range task l
 import datetime
 import os
 import re
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import ADD, CB_GETCURSEL, CB_SETCURSEL, IDOK, Kestrune, task_file  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness.wine.win32 import EM_GETSEL, MESSAGE_ICON_ID
+from kestrune_app import ADD, CB_GETCURSEL, CB_SETCURSEL, IDOK, Kestrune, task_file
 
 INCOMPLETE = "数据不完整，请仔细检查！"
 MONDAY, WEDNESDAY = 1, 3  # the dialog's lists start with Sunday
 DIALOG_WEEKDAYS = ("星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六")
 STANDBY, SHUT_DOWN = 2, 3
-EM_GETSEL = 0xB0
-MESSAGE_ICON_ID = 0x440  # the icon of a system message box
 
 
 def icon_kind(session, driver, box):

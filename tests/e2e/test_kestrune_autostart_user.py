@@ -4,14 +4,11 @@ HKEY_LOCAL_MACHINE is for a user without administrator rights): ticking "开机�
 writes the same value under the user's own Run key, and unticking removes it there. With
 the user's key refused as well, saving says so in a message box and the box shows unticked,
 in the window and in the settings file."""
-import os
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from harness import wine_prefix  # noqa: E402
-from kestrune_app import IDOK, SETTINGS, Kestrune  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness import wine_prefix
+from kestrune_app import IDOK, SETTINGS, Kestrune
 
 RUN = r"Software\Microsoft\Windows\CurrentVersion\Run"
 NOT_WRITTEN = "无法设置开机自动运行：没有写入注册表的权限！"

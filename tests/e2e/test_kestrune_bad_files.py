@@ -8,15 +8,13 @@ import os
 import random
 import shutil
 import struct
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import CAPTION, DRY_RUN_LOG, IDYES, RECORD, Kestrune, task_file, weekday_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness.wine.win32 import LVM_GETITEMCOUNT
+from kestrune_app import CAPTION, DRY_RUN_LOG, IDYES, RECORD, Kestrune, task_file, weekday_ahead
 
 COUNT_MAX = 2 ** 31 - 1
 EXIT_QUESTION = "退出后将不再自动关机！\r\n确定退出？"
-LVM_GETITEMCOUNT = 0x1004  # the row count alone: reading 32767 rows' texts takes too long
 A_TASK = ("按星期", weekday_ahead(1), weekday_ahead(1), "22:30:00", "关机")
 
 

@@ -4,15 +4,12 @@ countdown shows "剩余时间：…" and locks its fields; a countdown to a stan
 raises the warning and, at its time, the dry run logs the forced standby while the program
 goes on running."""
 import datetime
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import CB_SETCURSEL, IDOK, WARNING, Kestrune, dry_run_lines, time_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness.wine.win32 import EM_SETSEL, WM_CHAR
+from kestrune_app import CB_SETCURSEL, IDOK, WARNING, Kestrune, dry_run_lines, time_ahead
 
 STANDBY_INDEX = 2  # "注销", "重启", "待机", "关机"
-WM_CHAR, EM_SETSEL = 0x102, 0xB1
 
 
 def is_red(rgb):

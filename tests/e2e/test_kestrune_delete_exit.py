@@ -3,13 +3,11 @@
 question: No (from the exit button and from the close box) keeps the window and the tray
 icon; Yes ends the program and takes the icon away."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import IDNO, IDYES, RECORD, Kestrune, task_file, weekday_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness.wine.win32 import SC_MINIMIZE, WM_SYSCOMMAND
+from kestrune_app import IDNO, IDYES, RECORD, Kestrune, task_file, weekday_ahead
 
-WM_SYSCOMMAND, SC_MINIMIZE = 0x112, 0xF020
 EXIT_QUESTION = "退出后将不再自动关机！\r\n确定退出？"
 # No task is active today: a due one would end the program in the middle of the test.
 TASKS = [

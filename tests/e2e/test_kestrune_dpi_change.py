@@ -6,12 +6,9 @@ dialog take the suggested rectangle and lay out every control again from its twi
 new DPI (150 % here: each place and size half as large again; the fonts, made again, are
 seen in the screenshots, as Wine answers no WM_GETFONT across processes); back at 96 DPI
 every control is exactly where it was, as the layout never builds on its own rounding."""
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import ADD, MAIN, Kestrune, weekday_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from kestrune_app import ADD, MAIN, Kestrune, weekday_ahead
 
 
 def layout(driver, hwnd):

@@ -4,11 +4,9 @@ for its action with the force of the option buttons ("正常" at start, "强制"
 and the program runs on; restart and log off end the program at once, without the exit
 question."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import RECORD, Kestrune, dry_run_lines, task_file, weekday_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from kestrune_app import RECORD, Kestrune, dry_run_lines, task_file, weekday_ahead
 
 # Not active today: only the buttons ask for actions.
 TASKS = [

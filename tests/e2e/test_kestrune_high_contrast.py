@@ -9,14 +9,12 @@ colours without pictures; switched off, the pictures come back pixel for pixel a
 look shows them. Keyboard cues are off, as Windows has them by default."""
 import os
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until, wine_prefix  # noqa: E402
-from kestrune_app import ADD, IDYES, MAIN, Kestrune, task_file, weekday_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until, wine_prefix
+from harness.wine.win32 import IDYES, SPI_SETHIGHCONTRAST, WM_SETTINGCHANGE
+from kestrune_app import ADD, MAIN, Kestrune, task_file, weekday_ahead
 
 TASKS = [("按星期", weekday_ahead(1), weekday_ahead(2), "22:30:00", "关机")]  # not active today
-WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST = 0x1A, 0x43
 # A black theme, as the system keeps its colours: name -> 0xRRGGBB.
 THEME = {"Window": 0x000000, "WindowText": 0xFFFFFF, "Hilight": 0x1AEBFF, "HilightText": 0x000000,
          "ButtonFace": 0x000000, "ButtonShadow": 0x808080, "GrayText": 0x3FF23F, "ButtonText": 0xFFFFFF,

@@ -6,11 +6,10 @@ window opens with the focus on its first control and gives it back when it close
 focus is comes from the program's own thread (GetGUIThreadInfo), never from a click."""
 import datetime
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EError, expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import (ADD, MAIN, SETTINGS, Kestrune, dry_run_lines, focus_rectangle_shown,  # noqa: E402
+from harness import E2EError, expect, run_e2e, wait_until
+from harness.wine.win32 import LVM_GETSELECTEDCOUNT, NIN_KEYSELECT, WM_CONTEXTMENU
+from kestrune_app import (ADD, MAIN, SETTINGS, Kestrune, dry_run_lines, focus_rectangle_shown,
                           settings_file, task_file, weekday_ahead)
 
 TASKS = [
@@ -25,9 +24,7 @@ MAIN_ORDER = ("settings", "tray", "exit", "table", "add", "delete", "delete_all"
 ADD_ORDER = ("by_weekday", "weekday_from", "weekday_to", "hours", "minutes", "seconds", "action", "add", "close")
 SETTINGS_ORDER = ("top_most", "auto_start", "close_to_tray", "saver_on", "action_on", "save", "cancel")
 WEEKDAYS = ("星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六")  # the dialog's lists
-LVM_GETSELECTEDCOUNT = 0x1032
-TRAY_CALLBACK, NIN_KEYSELECT, WM_CONTEXTMENU = 0x8001, 0x401, 0x7B  # the icon's callback (WM_APP + 1)
-BM_GETCHECK = 0xF0
+TRAY_CALLBACK = 0x8001  # the icon's callback message (WM_APP + 1)
 
 
 class Keyboard:

@@ -8,15 +8,13 @@ figures are for reading, not limits; the test only checks that the program measu
 import os
 import re
 import statistics
-import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import IDYES, Kestrune, time_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness.wine.win32 import WM_NULL
+from kestrune_app import IDYES, Kestrune, time_ahead
 
 TASK_COUNT = 32767
-WM_NULL = 0
 REPORTED_TICKS = 10  # WaitTimes::ReportedTicks
 # The program's OutputDebugString lines, as Wine's debugstr channel prints them.
 DEBUG_OUTPUT = {"WINEDEBUG": "-all,warn+debugstr"}

@@ -5,15 +5,11 @@ settings window, read through oleacc from another process: each command is a pus
 启动/停止), each field and list has a name that says what it holds, and no two controls of a
 window read the same. Wine's proxy reports every role as a client area, so the class and style
 stand for the role there."""
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import ADD, MAIN, SETTINGS, Kestrune  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness.wine.win32 import BS_AUTORADIOBUTTON, BS_OWNERDRAW, BS_TYPEMASK, WS_TABSTOP
+from kestrune_app import ADD, MAIN, SETTINGS, Kestrune
 
-WS_TABSTOP, WS_VISIBLE = 0x00010000, 0x10000000
-BS_TYPEMASK, BS_OWNERDRAW, BS_AUTORADIOBUTTON = 0xF, 0xB, 0x9
 ROLE_PUSHBUTTON, ROLE_CLIENT = 43, 10
 
 MAIN_BUTTONS = dict(settings="设置", tray="托盘", exit="退出", log_off="注销", standby="待机", restart="重启",

@@ -7,12 +7,10 @@ file can be written again the next change saves the whole list. A save on the wa
 action never waits for a box: execute-now logs the failure to the dry-run log and goes on to
 its action. The settings window's save says so likewise."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
+from harness import expect, run_e2e, wait_until
 from kestrune_app import ADD, CB_SETCURSEL, IDOK, SETTINGS, Kestrune, dry_run_lines, task_file, \
-    weekday_ahead  # noqa: E402
+    weekday_ahead
 
 # Not active today: nothing comes due while the test runs.
 OLD_TASK = ("按星期", weekday_ahead(1), weekday_ahead(2), "22:30:00", "关机")

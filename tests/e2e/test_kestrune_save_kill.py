@@ -7,11 +7,9 @@ to the move, new after it), the next start must load it, and the next save must 
 no temporary file behind."""
 import os
 import shutil
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e  # noqa: E402
-from kestrune_app import task_file  # noqa: E402
+from harness import expect, run_e2e
+from kestrune_app import task_file
 
 KILLED = 9  # the exit code the probe terminates itself with
 OLD_COUNT, NEW_COUNT = 10, 3000

@@ -7,12 +7,10 @@ it back where it was."""
 import os
 import shutil
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from harness import wine_prefix  # noqa: E402
-from kestrune_app import CB_GETCURSEL, CB_SETCURSEL, SETTINGS, Kestrune, settings_file  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness import wine_prefix
+from kestrune_app import CB_GETCURSEL, CB_SETCURSEL, SETTINGS, Kestrune, settings_file
 
 RUN_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run"
 SHUT_DOWN_INDEX = 1  # "待机", "关机", "注销", "重启"

@@ -4,12 +4,9 @@ then broadcasts its registered "TaskbarCreated" message. kestrune adds its icon 
 window hidden in the tray stays reachable. Wine here
 has no shell to restart, so the driver takes the icon away and broadcasts the message as
 the new shell would."""
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import Kestrune  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from kestrune_app import Kestrune
 
 
 def bar_screenshot(app, name):

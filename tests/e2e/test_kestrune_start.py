@@ -5,11 +5,9 @@ also while the first one sits hidden in the tray; the first is untouched."""
 import datetime
 import os
 import re
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from kestrune_app import CAPTION, EXE, IDOK, Kestrune, weekday_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from kestrune_app import CAPTION, EXE, IDOK, Kestrune, weekday_ahead
 
 
 def prepared_tasks():

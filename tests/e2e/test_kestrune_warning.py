@@ -4,16 +4,12 @@ task's action, on the screen also while the main window is minimised, and at the
 the dry run logs the shut-down request with the force flag (flags 12) and the program ends,
 the task file saved."""
 import datetime
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until, wine_prefix  # noqa: E402
-from kestrune_app import WARNING, Kestrune, dry_run_lines, focus_rectangle_shown, task_file, time_ahead  # noqa: E402
+from harness import expect, run_e2e, wait_until, wine_prefix
+from harness.wine.win32 import SC_MINIMIZE, WM_QUERYUISTATE, UISF_HIDEFOCUS, WM_SYSCOMMAND
+from kestrune_app import WARNING, Kestrune, dry_run_lines, focus_rectangle_shown, task_file, time_ahead
 
 
-WM_SYSCOMMAND, SC_MINIMIZE = 0x112, 0xF020
-WM_QUERYUISTATE, UISF_HIDEFOCUS = 0x129, 0x1
 
 
 def width(rect):

@@ -7,16 +7,13 @@ release away from the button is no click, and a button whose pictures are missin
 drawn as a plain button with its text."""
 import os
 import shutil
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness.wine.win32 import MK_LBUTTON, MK_RBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_RBUTTONDOWN
 
 CAPTION = "图片按钮"
 SHUTDOWN, WARNING, START, MISSING, DAMAGED, PREVIEW = 201, 202, 203, 204, 205, 206
 COUNTER_OFFSET = 100
-WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN = 0x200, 0x201, 0x202, 0x204
-MK_LBUTTON, MK_RBUTTON = 0x0001, 0x0002
 PICTURE_REPORT = 400
 STEMS = ("注销", "待机", "重启", "关机", "1", "托盘", "设置", "退出", "新增", "删除", "全删",
          "我知道了", "增加", "关闭", "选择", "预览", "保存", "取消")

@@ -3,10 +3,8 @@
 version, "説明" opens the read-me dialog 2004, Escape does not end 2003 but ends 2004, and OK
 ends the program with 42. The command lines that open no window end with -1."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
+from harness import expect, run_e2e, wait_until
 
 VERSION_ID, EXPLAIN_ID, README_ID = 1023, 1024, 1023
 MAIL_ID, WEB_ID = 1021, 1022

@@ -4,10 +4,8 @@ fireworks; a key, a mouse move of more than 4 pixels or another window's activat
 smaller move does not; a second start gives way to the first) and as a preview inside a parent
 window with "/p"."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (SAVER_CLASS, close_preview_host, expect, open_preview_host,  # noqa: E402
+from harness import (SAVER_CLASS, close_preview_host, expect, open_preview_host,
                      run_e2e, start_full_screen_saver, wait_until)
 
 WIDTH, HEIGHT = 1024, 768

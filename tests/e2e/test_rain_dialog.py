@@ -5,11 +5,10 @@ with 1 and leave the registry as it was, whatever was typed; OK ends it with 1 a
 the fields read (a sign or text reads 0, out-of-range values take their fallbacks) as 10-byte
 texts, and the next opening shows the stored snowflakes limited to 500."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, wait_until  # noqa: E402
-from rain_desktop import KEY, reg_add  # noqa: E402
+from harness import expect, run_e2e, wait_until
+from harness.wine.win32 import REG_SZ
+from rain_desktop import KEY, reg_add
 
 CAPTION = "Weihnachts- Bildschirmschoner"
 NAMES = ["Sterne", "Tannen", "Kerzen", "Tannentreffer", "Fenstertreffer", "Silber", "Flocken", "Wind", "Logo"]
@@ -25,7 +24,6 @@ LABELS = [
     "Anteil silberner Sterne:",
     "Maximale Windstärke (nur Schneeflocken)",
 ]
-REG_SZ = 1
 
 
 def stored(driver):

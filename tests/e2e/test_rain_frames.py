@@ -4,11 +4,9 @@ winter scene from one seed that way and all through GDI bitmaps (pens, brushes a
 over a desktop with two windows, every element of the scene on, and holds the two frame by
 frame, pixel for pixel. The last frame of each way is saved as a picture."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EError, run_e2e, wine_prefix  # noqa: E402
-from rain_desktop import open_windows, reg_add  # noqa: E402
+from harness import E2EError, run_e2e, wine_prefix
+from rain_desktop import open_windows, reg_add
 
 # Fewer for the 32-bit build, whose GDI drawing runs under CPU emulation.
 FRAMES = {"win64": 400, "win32": 120}

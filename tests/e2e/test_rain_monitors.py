@@ -3,13 +3,11 @@
 the saver covers the whole virtual screen, the frozen desktop of both monitors stays where it
 was, and stars settle on a window on each monitor."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
-from rain_desktop import (along_top_edge, end_saver_and_windows, open_windows, reg_add, settled_desktop,  # noqa: E402
+from harness import expect, run_e2e, start_full_screen_saver, wait_until
+from rain_desktop import (along_top_edge, end_saver_and_windows, open_windows, reg_add, settled_desktop,
                           star_pixels)
-from two_monitors import SECOND_LEFT as DESK, expect_desk  # noqa: E402
+from two_monitors import SECOND_LEFT as DESK, expect_desk
 
 # Screen coordinates: one window on the primary monitor, one on the second, left of it.
 WINDOWS = [(100, 150, 500, 400), (-900, 250, -400, 520)]

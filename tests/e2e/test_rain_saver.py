@@ -6,15 +6,13 @@ windows' top edges. A power notice of a changed battery or power source leaves i
 a suspend ends it with exit code 0. The settings dialog ("/c") has its own test,
 test_rain_dialog.py."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
-from rain_desktop import (WINDOWS, along_top_edge, close_windows, open_windows, reg_add, settled_desktop,  # noqa: E402
+from harness import expect, run_e2e, start_full_screen_saver, wait_until
+from harness.wine.win32 import PBT_APMPOWERSTATUSCHANGE, PBT_APMSUSPEND, WM_POWERBROADCAST
+from rain_desktop import (WINDOWS, along_top_edge, close_windows, open_windows, reg_add, settled_desktop,
                           star_pixels)
 
 WIDTH, HEIGHT = 1024, 768
-WM_POWERBROADCAST, PBT_APMSUSPEND, PBT_APMPOWERSTATUSCHANGE = 0x0218, 0x0004, 0x000A
 
 
 def open_desktop(session, driver, paths):

@@ -7,13 +7,11 @@ candles ("Tannen" 10, "Kerzen" 30), so the side stems candles stand on and a bur
 soon whatever the seed; "Tannentreffer" is stored too, as the dialog would, because a key
 without it is read as an old one whose counts are replaced."""
 import os
-import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import wine_prefix  # noqa: E402
-from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
-from rain_desktop import WINDOWS, end_saver_and_windows, open_windows, reg_add  # noqa: E402
+from harness import wine_prefix
+from harness import expect, run_e2e, start_full_screen_saver, wait_until
+from rain_desktop import WINDOWS, end_saver_and_windows, open_windows, reg_add
 
 WIDTH, HEIGHT = 1024, 768
 SETTINGS = [("Sterne", 1000), ("Tannen", 10), ("Kerzen", 30), ("Tannentreffer", 10), ("Fenstertreffer", 30),

@@ -9,10 +9,9 @@ import os
 import sys
 import zipfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (SAVER_CLASS, close_preview_host, expect, open_preview_host,  # noqa: E402
-                     run_e2e, wait_until)
-from kestrune_app import ADD, CB_SETCURSEL, EXE, IDYES, Kestrune, task_file  # noqa: E402
+from harness import SAVER_CLASS, close_preview_host, expect, open_preview_host, run_e2e, wait_until
+from harness.wine.win32 import CB_SETCURSEL, IDYES
+from kestrune_app import ADD, EXE, Kestrune, task_file
 
 WIDTH, HEIGHT = 1024, 768
 SHUT_DOWN = 3

@@ -4,12 +4,10 @@ type or out of any range, rain with every value garbage. Each runs full screen, 
 on a key with exit code 0, and leaves every value as it was: running a saver writes nothing."""
 import os
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import expect, run_e2e, start_full_screen_saver, wait_until  # noqa: E402
-from harness import wine_prefix  # noqa: E402
-from rain_desktop import KEY as RAIN_KEY  # noqa: E402
+from harness import expect, run_e2e, start_full_screen_saver, wait_until
+from harness import wine_prefix
+from rain_desktop import KEY as RAIN_KEY
 
 CORVANE_KEY = r"HKCU\Software\Corvane\corvane\Config"
 CORVANE_VIEW_CLASS = "CorvaneFlockView"

@@ -7,10 +7,9 @@ import argparse
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EError, dark_share, expect, run_e2e, wait_until  # noqa: E402
-from rain_desktop import close_windows, open_windows  # noqa: E402
-from two_monitors import DESKS, expect_desk  # noqa: E402
+from harness import E2EError, dark_share, expect, run_e2e, wait_until
+from rain_desktop import close_windows, open_windows
+from two_monitors import DESKS, expect_desk
 
 # Relative to the second monitor: a white window on it, so that its blanking shows; where the
 # pointer waits, and the moves the savers' rules tell apart: pyrelle ends beyond 4 pixels

@@ -2,11 +2,8 @@
 """The session settings later tests rely on: a Chinese locale gives the programs
 code page 936 (the scheduler's stored text), and a screen size other than the
 prefix template's becomes the Windows screen."""
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import E2EError, run_e2e  # noqa: E402
+from harness import E2EError, run_e2e
 
 WIDTH, HEIGHT = 800, 600
 

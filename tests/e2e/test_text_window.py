@@ -3,10 +3,8 @@
 find it by caption, read its controls, type and click as a user, and see the
 program's own exit code when its close button ends it."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DriverError, E2EError, expect, run_e2e, wait_until  # noqa: E402
+from harness import DriverError, E2EError, expect, run_e2e, wait_until
 
 CAPTION = "定时关机 · ＭＳ Ｐゴシック · Schneeflocken"
 LABELS = {

@@ -10,8 +10,7 @@ import os
 import sys
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from pe_resources import RT_VERSION, Image, read_version_info  # noqa: E402
+from pe_resources import RT_VERSION, Image, read_version_info
 
 UTF8_NAME_FLAG = 0x800
 SAVERS = "res/屏幕保护/"

@@ -8,7 +8,7 @@ import os
 import sys
 import time
 
-from x11_session import run_x11
+from harness.x11 import run_x11
 
 SECONDS = 30
 if "--seconds" in sys.argv:

@@ -3,7 +3,7 @@ the shared-memory segments it leaves, and the window against the canvas behind i
 import os
 import signal
 
-from x11_session import E2EError, end_by_signal, expect, wait_until
+from harness.x11 import E2EError, end_by_signal, expect, wait_until
 
 
 def shm_segments_of(pid):

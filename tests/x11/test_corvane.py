@@ -5,7 +5,7 @@ import signal
 
 from saver_checks import count, end_by_window, end_within_a_second, expect_bad_window_id, find_own_window, \
     wait_for_picture
-from x11_session import run_x11
+from harness.x11 import run_x11
 
 # Mesa's driver, loaded and unloaded at run time, leaves a few blocks LeakSanitizer cannot
 # attribute (an unknown module): that is not ours to report, as for the headless renderer.

@@ -2,7 +2,7 @@
 frames, a resize and an expose, the window holds exactly the memory canvas, as a whole-frame
 send would have left it."""
 from saver_checks import expect_identical_pictures
-from x11_session import run_x11
+from harness.x11 import run_x11
 
 
 def test(session):

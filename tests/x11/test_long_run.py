@@ -12,7 +12,7 @@ import sys
 import time
 
 from saver_checks import count, end_within_a_second, wait_for_picture
-from x11_session import end_by_signal, expect, run_x11
+from harness.x11 import end_by_signal, expect, run_x11
 
 SECONDS = 60
 if "--seconds" in sys.argv:

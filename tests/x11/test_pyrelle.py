@@ -5,7 +5,7 @@ import signal
 
 from saver_checks import (count, end_by_window, end_within_a_second, expect_bad_window_id,
                           expect_shared_memory_used, find_own_window, lit, wait_for_picture)
-from x11_session import run_x11
+from harness.x11 import run_x11
 
 
 def glow(area):

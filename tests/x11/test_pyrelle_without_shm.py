@@ -4,7 +4,7 @@ import signal
 
 from saver_checks import (count, end_within_a_second, expect_identical_pictures, expect_shared_memory_used,
                           wait_for_picture)
-from x11_session import run_x11
+from harness.x11 import run_x11
 
 
 def test(session):

@@ -5,7 +5,7 @@ import signal
 
 from saver_checks import (count, end_by_window, end_within_a_second, expect_bad_window_id,
                           expect_shared_memory_used, find_own_window, wait_for_picture)
-from x11_session import expect, run_x11
+from harness.x11 import expect, run_x11
 
 PLAIN_DESKTOP = (58, 110, 165)
 # Only stars: no twigs, candles, snow or logo, every star that meets a window rests on it.

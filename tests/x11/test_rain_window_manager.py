@@ -5,7 +5,7 @@ import signal
 
 from saver_checks import end_within_a_second, wait_for_picture
 from test_rain import STARS_ONLY, band_share
-from x11_session import run_x11
+from harness.x11 import run_x11
 
 LISTED = (100, 300, 500, 500)
 FRAME_TOP = 30  # the listed window's title bar, as the manager reports it

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "savers/common/png_output.h"
+#include "png_output.h"
 
 namespace {
 

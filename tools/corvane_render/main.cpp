@@ -20,14 +20,14 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/corvane/core/director.h"
-#include "savers/corvane/core/flock_scene.h"
-#include "savers/corvane/core/ribbon_image.h"
-#include "savers/common/png_output.h"
-#include "savers/corvane/gl/flock_gl.h"
-#include "tools/corvane_render/offscreen_context.h"
-#include "tools/render_support/command_line_number.h"
-#include "tools/render_support/frame_hash.h"
+#include "core/director.h"
+#include "core/flock_scene.h"
+#include "core/ribbon_image.h"
+#include "png_output.h"
+#include "gl/flock_gl.h"
+#include "offscreen_context.h"
+#include "command_line_number.h"
+#include "frame_hash.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/corvane_render/offscreen_context.h"
+#include "offscreen_context.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

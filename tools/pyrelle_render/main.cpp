@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "savers/common/raster_canvas.h"
-#include "savers/pyrelle/core/pyrelle_scene.h"
-#include "tools/render_support/chosen_frames.h"
-#include "tools/render_support/command_line_number.h"
+#include "raster_canvas.h"
+#include "pyrelle_scene.h"
+#include "chosen_frames.h"
+#include "command_line_number.h"
 
 namespace {
 

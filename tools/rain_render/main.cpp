@@ -22,13 +22,13 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/common/raster_canvas.h"
-#include "savers/rain/core/listed_windows.h"
-#include "savers/rain/core/memory_registry.h"
-#include "savers/rain/core/raster_frames.h"
-#include "savers/rain/core/rain_scene.h"
-#include "tools/render_support/chosen_frames.h"
-#include "tools/render_support/command_line_number.h"
+#include "raster_canvas.h"
+#include "listed_windows.h"
+#include "memory_registry.h"
+#include "raster_frames.h"
+#include "rain_scene.h"
+#include "chosen_frames.h"
+#include "command_line_number.h"
 
 namespace {
 

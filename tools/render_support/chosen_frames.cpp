@@ -1,11 +1,11 @@
-#include "tools/render_support/chosen_frames.h"
+#include "chosen_frames.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "savers/common/png_output.h"
-#include "tools/render_support/frame_hash.h"
+#include "png_output.h"
+#include "frame_hash.h"
 
 namespace render_tools {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "savers/common/raster_canvas.h"
+#include "raster_canvas.h"
 
 namespace render_tools {
 

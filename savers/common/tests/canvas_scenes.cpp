@@ -1,6 +1,6 @@
-#include "savers/common/tests/canvas_scenes.h"
+#include "canvas_scenes.h"
 
-#include "savers/common/raster_canvas.h"
+#include "raster_canvas.h"
 
 #include <vector>
 

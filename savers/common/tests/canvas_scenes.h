@@ -3,7 +3,7 @@
 // direction and slope, wide-pen dots and lines, rectangles, drawings where later calls paint
 // over earlier ones, and memory canvases copied over a scene. The same scenes are drawn on the
 // memory canvas natively and on the GDI canvas under Windows, and the pictures must agree.
-#include "savers/common/canvas.h"
+#include "canvas.h"
 
 #include <string>
 

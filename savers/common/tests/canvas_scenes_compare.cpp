@@ -3,8 +3,8 @@
 // that differs, both pictures side by side, and exits with 1 when any does.
 //
 //   canvas_scenes_compare GDI_PICTURES_FILE
-#include "savers/common/raster_canvas.h"
-#include "savers/common/tests/canvas_scenes.h"
+#include "raster_canvas.h"
+#include "canvas_scenes.h"
 
 #include <cstdio>
 #include <fstream>

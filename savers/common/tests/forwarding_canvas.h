@@ -2,7 +2,7 @@
 // A canvas that passes every call on to a memory canvas through the virtual calls only, as any
 // canvas that is not the memory canvas itself is drawn on: the savers' direct pixel paths must
 // give it the same pixels.
-#include "savers/common/raster_canvas.h"
+#include "raster_canvas.h"
 
 namespace savers::test_support {
 

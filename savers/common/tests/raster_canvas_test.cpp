@@ -1,4 +1,4 @@
-#include "savers/common/raster_canvas.h"
+#include "raster_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "savers/common/runtime_random.h"
+#include "runtime_random.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "savers/common/screen_geometry.h"
+#include "screen_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "savers/common/win32/gdi_canvas.h"
+#include "gdi_canvas.h"
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/win32/raster_blit.h"
+#include "raster_canvas.h"
+#include "raster_blit.h"
 
 #include <algorithm>
 
@@ -26,9 +26,9 @@ constexpr std::size_t BatchLimit = 4096;
 
 // Declared in this order so that the bitmap is selected out before the DC and the bitmap go.
 struct GdiCanvas::OwnedBitmap {
-    gdi::Bitmap bitmap;
-    gdi::MemoryDC dc;
-    gdi::Selection selection;
+    win32common::gdi::Bitmap bitmap;
+    win32common::gdi::MemoryDC dc;
+    win32common::gdi::Selection selection;
 
     OwnedBitmap(HDC compatibleWith, int width, int height)
         : bitmap(CreateCompatibleBitmap(compatibleWith, width, height)),
@@ -156,7 +156,7 @@ void GdiCanvas::lineTo(Point to, const Pen& pen) {
 }
 
 void GdiCanvas::copyFrom(const Canvas& source) {
-    if (const auto* raster = dynamic_cast<const RasterCanvas*>(&source)) {
+    if (const auto* raster = source.memoryCanvas()) {
         flushLines();
         ShowRaster(dc_, *raster, width_, height_);
         return;

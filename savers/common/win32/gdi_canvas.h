@@ -1,8 +1,8 @@
 #pragma once
 // The canvas on a real GDI device context.
 
-#include "savers/common/canvas.h"
-#include "savers/common/win32/gdi_handles.h"
+#include "canvas.h"
+#include "gdi_handles.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "savers/common/win32/monitor_blanking.h"
+#include "monitor_blanking.h"
 
-#include "savers/common/screen_geometry.h"
+#include "screen_geometry.h"
 
 #include <windowsx.h>
 

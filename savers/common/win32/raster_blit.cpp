@@ -1,6 +1,6 @@
-#include "savers/common/win32/raster_blit.h"
+#include "raster_blit.h"
 
-#include "savers/common/win32/gdi_handles.h"
+#include "gdi_handles.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -106,11 +106,11 @@ std::unique_ptr<RasterCanvas> ReadRaster(HDC dc, int left, int top, int width, i
     if (width <= 0 || height <= 0) return nullptr;
     const BITMAPINFO info = TopDown32(width, height);
     void* bits = nullptr;
-    const gdi::Bitmap section(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const gdi::MemoryDC memory(dc);
+    const win32common::gdi::Bitmap section(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win32common::gdi::MemoryDC memory(dc);
     if (!section || !memory || !bits) return nullptr;
     {
-        const gdi::Selection selected(memory.get(), section.get());
+        const win32common::gdi::Selection selected(memory.get(), section.get());
         BitBlt(memory.get(), 0, 0, width, height, dc, left, top, SRCCOPY);
     }
     GdiFlush();  // the section's bits hold every pixel the copy wrote

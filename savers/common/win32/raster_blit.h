@@ -2,7 +2,7 @@
 // The memory canvas on a device context and back: a scene drawn in memory reaches a window in
 // a few SetDIBitsToDevice calls, and a picture taken from the screen becomes a memory canvas.
 
-#include "savers/common/raster_canvas.h"
+#include "raster_canvas.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "savers/corvane/core/builtin_outline.h"
+#include "builtin_outline.h"
 
 #include <string_view>
 

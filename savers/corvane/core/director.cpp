@@ -1,8 +1,8 @@
-#include "savers/corvane/core/director.h"
+#include "director.h"
 
 #include <algorithm>
 
-#include "savers/corvane/core/flock_random.h"
+#include "flock_random.h"
 
 namespace corvane {
 namespace {

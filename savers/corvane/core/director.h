@@ -2,7 +2,7 @@
 // The behaviour director: timed random events that recolour the flock, reshape its
 // trails, push it about, start outline passes and resize it, then the load control
 // that fits the number of birds and the trail length to the frame rate.
-#include "savers/corvane/core/flock_scene.h"
+#include "flock_scene.h"
 
 namespace corvane {
 

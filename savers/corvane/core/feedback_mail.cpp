@@ -1,4 +1,4 @@
-#include "savers/corvane/core/feedback_mail.h"
+#include "feedback_mail.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
-#include "savers/corvane/core/flock_drawing.h"
+#include "flock_drawing.h"
 
 #include <algorithm>
 
-#include "savers/corvane/core/ribbon_steps.h"
+#include "ribbon_steps.h"
 
 namespace corvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "savers/corvane/core/flock_scene.h"
+#include "flock_scene.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
-#include "savers/corvane/core/flock_random.h"
+#include "flock_random.h"
 
-#include "savers/common/runtime_random.h"
+#include "runtime_random.h"
 
 namespace corvane {
 namespace {

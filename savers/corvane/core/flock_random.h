@@ -4,7 +4,7 @@
 //
 // The modulus is 32767, not 32768: a draw of 32767 counts as 0, which keeps every
 // value strictly below its upper bound.
-#include "savers/corvane/core/vector3.h"
+#include "vector3.h"
 
 namespace corvane {
 

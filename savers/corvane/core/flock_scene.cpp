@@ -1,13 +1,13 @@
-#include "savers/corvane/core/flock_scene.h"
+#include "flock_scene.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
 
-#include "savers/common/runtime_random.h"
-#include "savers/corvane/core/builtin_outline.h"
-#include "savers/corvane/core/flock_random.h"
+#include "runtime_random.h"
+#include "builtin_outline.h"
+#include "flock_random.h"
 
 namespace corvane {
 namespace {

@@ -4,9 +4,9 @@
 #include <array>
 #include <memory>
 
-#include "savers/corvane/core/flock_clock.h"
-#include "savers/corvane/core/outline.h"
-#include "savers/corvane/core/vector3.h"
+#include "flock_clock.h"
+#include "outline.h"
+#include "vector3.h"
 
 namespace corvane {
 

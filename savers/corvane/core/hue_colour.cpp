@@ -1,7 +1,7 @@
 #include <array>
 #include <cmath>
 
-#include "savers/corvane/core/director.h"
+#include "director.h"
 
 namespace corvane {
 

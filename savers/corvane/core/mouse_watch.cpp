@@ -1,4 +1,4 @@
-#include "savers/corvane/core/mouse_watch.h"
+#include "mouse_watch.h"
 
 #include <cmath>
 

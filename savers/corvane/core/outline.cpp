@@ -1,4 +1,4 @@
-#include "savers/corvane/core/outline.h"
+#include "outline.h"
 
 #include <cstdlib>
 #include <string>

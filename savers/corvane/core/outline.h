@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "savers/corvane/core/vector3.h"
+#include "vector3.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "savers/corvane/core/ribbon_image.h"
+#include "ribbon_image.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "savers/corvane/core/ribbon_steps.h"
+#include "ribbon_steps.h"
 
 #include <algorithm>
 #if defined(__SSE2__)

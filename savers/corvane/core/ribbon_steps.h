@@ -4,7 +4,7 @@
 // with the trail's drift, so that each entry is read once a frame instead of twice.
 #include <cstddef>
 
-#include "savers/corvane/core/flock_drawing.h"
+#include "flock_drawing.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "savers/corvane/core/saver_command.h"
+#include "saver_command.h"
 
 namespace corvane {
 namespace {

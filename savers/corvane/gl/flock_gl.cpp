@@ -1,6 +1,6 @@
-#include "savers/corvane/gl/flock_gl.h"
+#include "flock_gl.h"
 
-#include "savers/corvane/core/director.h"
+#include "core/director.h"
 
 #ifdef _WIN32
 #include <windows.h>

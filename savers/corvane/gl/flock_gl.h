@@ -2,8 +2,8 @@
 // The OpenGL side of the flock: the fixed camera and blending, the ribbon texture and
 // the submission of one frame's drawing data. Plain OpenGL 1.1 and GLU, shared by the
 // Windows program and the headless renderer. A context must be current.
-#include "savers/corvane/core/flock_drawing.h"
-#include "savers/corvane/core/ribbon_image.h"
+#include "core/flock_drawing.h"
+#include "core/ribbon_image.h"
 
 namespace corvane {
 

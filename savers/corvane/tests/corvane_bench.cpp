@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "savers/corvane/core/director.h"
-#include "savers/corvane/core/flock_drawing.h"
-#include "savers/corvane/core/flock_scene.h"
+#include "core/director.h"
+#include "core/flock_drawing.h"
+#include "core/flock_scene.h"
 
 namespace corvane {
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "savers/corvane/core/director.h"
-#include "savers/corvane/core/flock_drawing.h"
-#include "savers/corvane/tests/scene_fixture.h"
+#include "core/director.h"
+#include "core/flock_drawing.h"
+#include "scene_fixture.h"
 
 namespace corvane {
 namespace {

@@ -1,12 +1,12 @@
-#include "savers/corvane/core/director.h"
+#include "core/director.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "savers/common/runtime_random.h"
-#include "savers/corvane/core/flock_random.h"
-#include "savers/corvane/tests/scene_fixture.h"
+#include "runtime_random.h"
+#include "core/flock_random.h"
+#include "scene_fixture.h"
 
 namespace corvane {
 namespace {

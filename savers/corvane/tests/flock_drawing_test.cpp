@@ -1,15 +1,15 @@
-#include "savers/corvane/core/flock_drawing.h"
+#include "core/flock_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "savers/common/runtime_random.h"
-#include "savers/corvane/core/director.h"
-#include "savers/corvane/core/flock_random.h"
+#include "runtime_random.h"
+#include "core/director.h"
+#include "core/flock_random.h"
 
-#include "savers/corvane/core/ribbon_image.h"
-#include "savers/corvane/tests/scene_fixture.h"
+#include "core/ribbon_image.h"
+#include "scene_fixture.h"
 
 namespace corvane {
 namespace {

@@ -1,10 +1,10 @@
-#include "savers/corvane/core/flock_scene.h"
+#include "core/flock_scene.h"
 
 #include <gtest/gtest.h>
 
-#include "savers/common/runtime_random.h"
-#include "savers/corvane/core/flock_random.h"
-#include "savers/corvane/tests/scene_fixture.h"
+#include "runtime_random.h"
+#include "core/flock_random.h"
+#include "scene_fixture.h"
 
 namespace corvane {
 namespace {

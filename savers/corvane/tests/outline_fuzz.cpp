@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "savers/corvane/core/outline.h"
+#include "core/outline.h"
 
 // Any text must give a path that ends inside its capacity.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,12 +1,12 @@
-#include "savers/corvane/core/outline.h"
+#include "core/outline.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "savers/corvane/core/builtin_outline.h"
-#include "savers/corvane/tests/scene_fixture.h"
+#include "core/builtin_outline.h"
+#include "scene_fixture.h"
 
 namespace corvane {
 namespace {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/corvane/core/feedback_mail.h"
-#include "savers/corvane/core/mouse_watch.h"
-#include "savers/corvane/core/saver_command.h"
+#include "core/feedback_mail.h"
+#include "core/mouse_watch.h"
+#include "core/saver_command.h"
 
 namespace corvane {
 namespace {

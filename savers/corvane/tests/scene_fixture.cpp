@@ -1,6 +1,6 @@
-#include "savers/corvane/tests/scene_fixture.h"
+#include "scene_fixture.h"
 
-#include "savers/common/runtime_random.h"
+#include "runtime_random.h"
 
 namespace corvane::testing {
 

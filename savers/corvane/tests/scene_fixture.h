@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "savers/corvane/core/flock_scene.h"
+#include "core/flock_scene.h"
 
 namespace corvane::testing {
 

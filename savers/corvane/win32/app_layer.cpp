@@ -1,4 +1,4 @@
-#include "savers/corvane/win32/app_layer.h"
+#include "app_layer.h"
 
 #include <cwchar>
 
@@ -62,18 +62,9 @@ bool Window::createEx(DWORD exStyle, const wchar_t* className, const wchar_t* ti
   return false;
 }
 
-LRESULT CALLBACK Window::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self && message == WM_NCCREATE) {
-    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = window;
-    if (self->attachedDuringCreate_) *self->attachedDuringCreate_ = true;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  const LRESULT result = self->route(message, wParam, lParam);
-  if (message == WM_NCDESTROY) self->windowGone();
-  return result;
+void Window::WindowAttached(HWND window) {
+  hwnd_ = window;
+  if (attachedDuringCreate_) *attachedDuringCreate_ = true;
 }
 
 LRESULT Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -91,7 +82,6 @@ LRESULT Window::route(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Window::windowGone() {
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   hwnd_ = nullptr;
   // The message loop ends with the main window.
   if (Application* app = Application::current(); app && app->mainWindow() == this) {

@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "window_procedure.h"
+
 namespace corvane::win32 {
 
 class WindowBase {
@@ -95,10 +97,13 @@ class Window : public WindowBase {
   // Default processing of the message being handled.
   LRESULT defaultProcessing();
   // The procedure a window class of this layer registers.
-  static WNDPROC classProcedure() { return windowProcedure; }
+  static WNDPROC classProcedure() { return win32common::OwnedWindowProcedure<Window>; }
 
  private:
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK win32common::OwnedWindowProcedure<Window>(HWND, UINT, WPARAM, LPARAM);
+  void WindowAttached(HWND window);
+  LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) { return route(message, wParam, lParam); }
+  void WindowDetached() { windowGone(); }
   LRESULT route(UINT message, WPARAM wParam, LPARAM lParam);
   void windowGone();
 

@@ -1,8 +1,8 @@
-#include "savers/corvane/win32/dialogs.h"
+#include "dialogs.h"
 
-#include "savers/corvane/win32/feedback_mail.h"
-#include "savers/corvane/win32/profile_store.h"
-#include "savers/corvane/win32/resource_ids.h"
+#include "feedback_mail.h"
+#include "profile_store.h"
+#include "resource_ids.h"
 
 namespace corvane::win32 {
 namespace {

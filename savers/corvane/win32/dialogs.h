@@ -1,6 +1,6 @@
 #pragma once
 // The configuration dialog (template 2003) with its about box (template 100).
-#include "savers/corvane/win32/app_layer.h"
+#include "app_layer.h"
 
 namespace corvane::win32 {
 

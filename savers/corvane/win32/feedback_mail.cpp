@@ -1,13 +1,13 @@
 // MAPI32.DLL is loaded only when the user asks to send feedback, and is not freed after use.
-#include "savers/corvane/win32/feedback_mail.h"
+#include "feedback_mail.h"
 
 #include <string>
 
-#include "savers/corvane/core/feedback_mail.h"
+#include "core/feedback_mail.h"
 #include "savers/corvane/res/maker_settings.h"
-#include "savers/corvane/win32/app_layer.h"
-#include "savers/corvane/win32/resource_ids.h"
-#include "savers/corvane/win32/simple_mapi.h"
+#include "app_layer.h"
+#include "resource_ids.h"
+#include "simple_mapi.h"
 
 namespace corvane::win32 {
 namespace {

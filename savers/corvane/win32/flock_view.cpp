@@ -1,13 +1,13 @@
-#include "savers/corvane/win32/flock_view.h"
+#include "flock_view.h"
 
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <new>
 
-#include "savers/corvane/core/ribbon_image.h"
-#include "savers/corvane/gl/flock_gl.h"
-#include "savers/corvane/win32/resource_ids.h"
+#include "core/ribbon_image.h"
+#include "gl/flock_gl.h"
+#include "resource_ids.h"
 
 namespace corvane::win32 {
 namespace {

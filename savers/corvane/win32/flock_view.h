@@ -4,10 +4,10 @@
 // window are FlockViews; the full-screen window is a SaverWindow built on one.
 #include <memory>
 
-#include "savers/corvane/core/flock_drawing.h"
-#include "savers/corvane/core/flock_scene.h"
-#include "savers/corvane/win32/app_layer.h"
-#include "savers/corvane/win32/windows_clock.h"
+#include "core/flock_drawing.h"
+#include "core/flock_scene.h"
+#include "app_layer.h"
+#include "windows_clock.h"
 
 namespace corvane::win32 {
 

@@ -1,10 +1,10 @@
-#include "savers/corvane/win32/profile_store.h"
+#include "profile_store.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "savers/corvane/win32/app_layer.h"
+#include "app_layer.h"
 
 namespace corvane::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "savers/corvane/win32/saver_app.h"
+#include "saver_app.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/corvane/core/saver_command.h"
-#include "savers/corvane/win32/dialogs.h"
-#include "savers/corvane/win32/flock_view.h"
-#include "savers/corvane/win32/saver_window.h"
+#include "core/saver_command.h"
+#include "dialogs.h"
+#include "flock_view.h"
+#include "saver_window.h"
 
 namespace corvane::win32 {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "savers/corvane/win32/app_layer.h"
+#include "app_layer.h"
 
 namespace corvane::win32 {
 

@@ -1,4 +1,4 @@
-#include "savers/corvane/win32/saver_window.h"
+#include "saver_window.h"
 
 #include <windowsx.h>
 

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "savers/corvane/core/flock_clock.h"
+#include "core/flock_clock.h"
 
 namespace corvane::win32 {
 

@@ -1,11 +1,11 @@
 // corvane as an X screen saver hack: the flock drawn with the Windows program's own OpenGL 1.1
 // and GLU calls, through GLX on the hack's window.
 // The core comes before the X headers, whose macros (None, Status...) would clash with its names.
-#include "savers/corvane/core/flock_drawing.h"
-#include "savers/corvane/core/flock_scene.h"
-#include "savers/corvane/core/ribbon_image.h"
-#include "savers/corvane/gl/flock_gl.h"
-#include "savers/corvane/x11/monotonic_clock.h"
+#include "core/flock_drawing.h"
+#include "core/flock_scene.h"
+#include "core/ribbon_image.h"
+#include "gl/flock_gl.h"
+#include "monotonic_clock.h"
 
 #include <GL/gl.h>
 
@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "savers/corvane/x11/glx_surface.h"
-#include "savers/host/x11/hack_command_line.h"
-#include "savers/host/x11/hack_options.h"
-#include "savers/host/x11/hack_window.h"
+#include "glx_surface.h"
+#include "hack_command_line.h"
+#include "hack_options.h"
+#include "hack_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "savers/corvane/x11/glx_surface.h"
+#include "glx_surface.h"
 
 namespace corvane::x11 {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "savers/host/x11/hack_window.h"
+#include "hack_window.h"
 
 namespace corvane::x11 {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "savers/corvane/core/flock_clock.h"
+#include "core/flock_clock.h"
 
 namespace corvane::x11 {
 

@@ -1,4 +1,4 @@
-#include "savers/host/close_rules.h"
+#include "close_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // closing on input) and a saver built on it. The saver supplies the three hooks and
 // `ScreenSaverHostSettings`; the host supplies `DefScreenSaverProc` and the entry point.
 
-#include "savers/host/close_rules.h"
-#include "savers/host/command_line.h"
+#include "close_rules.h"
+#include "command_line.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // The program entry and the saver window that every saver built on the host shares: it reads
 // the command line, opens the full-screen window, the preview inside a given parent or the
 // configuration dialog, and closes the full-screen window on the user's input.
-#include "savers/host/win32/screen_saver.h"
+#include "screen_saver.h"
 
-#include "savers/common/win32/monitor_blanking.h"
-#include "savers/host/close_rules.h"
-#include "savers/host/command_line.h"
+#include "win32/monitor_blanking.h"
+#include "close_rules.h"
+#include "command_line.h"
 
 #include <windowsx.h>
 

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "savers/common/canvas.h"
-#include "savers/common/changed_areas.h"
+#include "canvas.h"
+#include "changed_areas.h"
 
 namespace savers::x11 {
 

@@ -1,4 +1,4 @@
-#include "savers/host/x11/canvas_check.h"
+#include "canvas_check.h"
 
 #include <cstdio>
 #include <cstdlib>

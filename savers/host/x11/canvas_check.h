@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "savers/common/raster_canvas.h"
+#include "raster_canvas.h"
 
 namespace savers::x11 {
 

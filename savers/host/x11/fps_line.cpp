@@ -1,4 +1,4 @@
-#include "savers/host/x11/fps_line.h"
+#include "fps_line.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 // every frame.
 #include <cstdint>
 
-#include "savers/host/x11/hack_window.h"
+#include "hack_window.h"
 
 namespace savers::x11 {
 

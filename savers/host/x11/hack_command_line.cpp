@@ -1,4 +1,4 @@
-#include "savers/host/x11/hack_command_line.h"
+#include "hack_command_line.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "savers/host/x11/hack_options.h"
+#include "hack_options.h"
 
 namespace savers::x11 {
 

@@ -1,4 +1,4 @@
-#include "savers/host/x11/hack_options.h"
+#include "hack_options.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "savers/host/x11/hack_window.h"
+#include "hack_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "savers/host/x11/fps_line.h"
+#include "fps_line.h"
 
 namespace savers::x11 {
 namespace {

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "savers/host/x11/hack_options.h"
-#include "savers/host/x11/stop_signals.h"
+#include "hack_options.h"
+#include "stop_signals.h"
 
 namespace savers::x11 {
 

@@ -1,4 +1,4 @@
-#include "savers/host/x11/stop_signals.h"
+#include "stop_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

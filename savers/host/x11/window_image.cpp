@@ -1,4 +1,4 @@
-#include "savers/host/x11/window_image.h"
+#include "window_image.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "savers/common/changed_areas.h"
-#include "savers/common/raster_canvas.h"
-#include "savers/host/x11/areas_to_send.h"
-#include "savers/host/x11/hack_window.h"
+#include "raster_canvas.h"
+#include "hack_window.h"
+#include "changed_areas.h"
+#include "areas_to_send.h"
 
 namespace savers::x11 {
 

@@ -1,4 +1,4 @@
-#include "savers/pyrelle/core/fireworks.h"
+#include "fireworks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,9 +9,9 @@
 #include <xmmintrin.h>
 #endif
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/pyrelle/core/trail_passes.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
+#include "trail_passes.h"
 
 namespace pyrelle {
 namespace {
@@ -409,7 +409,7 @@ void StepSlots(Fireworks& fireworks, savers::Canvas& canvas) {
   if (!CanPlaceLaunch(fireworks.show.client)) return;
   // The memory canvas is asked for once a frame, so its pixels are stored directly (and
   // noted where the canvas notes its own drawing).
-  if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&canvas)) {
+  if (auto* raster = canvas.memoryCanvas()) {
     StepSlotsOn(fireworks,
                 passes::RasterPixels(raster->data(), raster->width(), raster->height(), raster->changesNoted()));
   } else {

@@ -9,8 +9,8 @@
 // that generator.
 #include <array>
 
-#include "savers/common/canvas.h"
-#include "savers/pyrelle/core/firework_slot.h"
+#include "canvas.h"
+#include "firework_slot.h"
 
 namespace pyrelle {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "savers/pyrelle/core/pyrelle_scene.h"
+#include "pyrelle_scene.h"
 
 namespace pyrelle {
 

@@ -1,6 +1,6 @@
-#include "savers/pyrelle/core/pyrelle_scene.h"
+#include "pyrelle_scene.h"
 
-#include "savers/common/runtime_random.h"
+#include "runtime_random.h"
 
 namespace pyrelle {
 

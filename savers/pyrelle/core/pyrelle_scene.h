@@ -11,9 +11,9 @@
 // process-wide random generator to one thread at a time.
 #include <cstdint>
 
-#include "savers/common/canvas.h"
-#include "savers/pyrelle/core/fireworks.h"
-#include "savers/pyrelle/core/sky_glow.h"
+#include "canvas.h"
+#include "fireworks.h"
+#include "sky_glow.h"
 
 namespace pyrelle {
 

@@ -1,4 +1,4 @@
-#include "savers/pyrelle/core/sky_glow.h"
+#include "sky_glow.h"
 
 #include <algorithm>
 #include <cstdint>

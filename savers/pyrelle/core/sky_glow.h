@@ -3,7 +3,7 @@
 // client area, warming from dim orange to orange, then dark red, then black.
 #include <array>
 
-#include "savers/common/canvas.h"
+#include "canvas.h"
 
 namespace pyrelle {
 

@@ -1,4 +1,4 @@
-#include "savers/pyrelle/core/trail_passes.h"
+#include "trail_passes.h"
 
 namespace pyrelle {
 

@@ -9,10 +9,10 @@
 #include <array>
 #include <cstdint>
 
-#include "savers/common/canvas.h"
-#include "savers/common/changed_areas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/pyrelle/core/firework_slot.h"
+#include "canvas.h"
+#include "runtime_random.h"
+#include "firework_slot.h"
+#include "changed_areas.h"
 
 namespace pyrelle {
 

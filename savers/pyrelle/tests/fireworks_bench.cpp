@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/pyrelle/core/fireworks.h"
-#include "savers/pyrelle/core/pyrelle_scene.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
+#include "fireworks.h"
+#include "pyrelle_scene.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "savers/pyrelle/core/fireworks.h"
+#include "fireworks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/common/tests/forwarding_canvas.h"
-#include "savers/pyrelle/tests/recording_canvas.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
+#include "tests/forwarding_canvas.h"
+#include "recording_canvas.h"
 
 namespace pyrelle {
 namespace {

@@ -1,4 +1,4 @@
-#include "savers/pyrelle/core/frame_thread.h"
+#include "frame_thread.h"
 
 #include <gtest/gtest.h>
 

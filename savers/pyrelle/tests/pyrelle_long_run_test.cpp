@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "savers/common/raster_canvas.h"
-#include "savers/pyrelle/core/pyrelle_scene.h"
+#include "raster_canvas.h"
+#include "pyrelle_scene.h"
 
 namespace pyrelle {
 namespace {

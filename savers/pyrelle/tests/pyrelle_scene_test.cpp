@@ -1,13 +1,13 @@
-#include "savers/pyrelle/core/pyrelle_scene.h"
+#include "pyrelle_scene.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/pyrelle/tests/recording_canvas.h"
+#include "runtime_random.h"
+#include "recording_canvas.h"
+#include "raster_canvas.h"
 
 namespace pyrelle {
 namespace {

@@ -2,7 +2,7 @@
 // A canvas that remembers every call, in order, so a test can say exactly what was drawn.
 #include <vector>
 
-#include "savers/common/canvas.h"
+#include "canvas.h"
 
 namespace pyrelle::testing {
 

@@ -1,4 +1,4 @@
-#include "savers/pyrelle/core/trail_passes.h"
+#include "trail_passes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "savers/common/runtime_random.h"
-#include "savers/pyrelle/tests/recording_canvas.h"
+#include "runtime_random.h"
+#include "recording_canvas.h"
 
 namespace pyrelle {
 namespace {

@@ -1,7 +1,7 @@
 // Dialog 2003, the saver's about box (the fireworks have no settings), and dialog 2004 with the
 // read-me text.
-#include "savers/host/win32/screen_saver.h"
-#include "savers/pyrelle/win32/resource_ids.h"
+#include "screen_saver.h"
+#include "resource_ids.h"
 
 #include <shellapi.h>
 

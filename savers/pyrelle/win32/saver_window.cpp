@@ -1,10 +1,10 @@
 // The saver window of the fireworks: it clears the screen when the background is erased and
 // leaves all drawing to a frame thread, which runs the dusk glow and then one fireworks frame
 // every 25 ms until the window goes.
-#include "savers/common/win32/gdi_canvas.h"
-#include "savers/host/win32/screen_saver.h"
-#include "savers/pyrelle/core/frame_thread.h"
-#include "savers/pyrelle/core/pyrelle_scene.h"
+#include "win32/gdi_canvas.h"
+#include "screen_saver.h"
+#include "frame_thread.h"
+#include "pyrelle_scene.h"
 
 #include <atomic>
 #include <mutex>
@@ -35,7 +35,7 @@ savers::Rect ClientRectangle(HWND window) {
 
 void SetUpScreenOf(HWND window) {
     const std::lock_guard<std::mutex> lock(g_sceneLock);
-    const savers::gdi::WindowDC dc(window);
+    const win32common::gdi::WindowDC dc(window);
     const savers::Rect client = ClientRectangle(window);
     if (dc) {
         savers::GdiCanvas canvas(dc.get(), client.width(), client.height());
@@ -47,7 +47,7 @@ void SetUpScreenOf(HWND window) {
 
 void RunFrameOn(HWND window) {
     const std::lock_guard<std::mutex> lock(g_sceneLock);
-    const savers::gdi::WindowDC dc(window);
+    const win32common::gdi::WindowDC dc(window);
     if (!dc) {
         pyrelle::RunFrame(g_scene, nullptr);
         return;

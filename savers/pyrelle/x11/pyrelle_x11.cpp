@@ -2,7 +2,7 @@
 // every frame are shown in the window; a new window size sets the screen up again, as a
 // background erase does on Windows.
 // The core comes before the X headers, whose macros (None, Status...) would clash with its names.
-#include "savers/pyrelle/core/pyrelle_scene.h"
+#include "pyrelle_scene.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/host/x11/canvas_check.h"
-#include "savers/host/x11/hack_command_line.h"
-#include "savers/host/x11/hack_options.h"
-#include "savers/host/x11/hack_window.h"
-#include "savers/host/x11/window_image.h"
+#include "hack_command_line.h"
+#include "hack_options.h"
+#include "hack_window.h"
+#include "window_image.h"
+#include "canvas_check.h"
 
 namespace {
 

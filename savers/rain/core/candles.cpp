@@ -1,6 +1,6 @@
-#include "savers/rain/core/candles.h"
+#include "candles.h"
 
-#include "savers/rain/core/rain_random.h"
+#include "rain_random.h"
 
 namespace rain {
 namespace {

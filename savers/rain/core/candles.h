@@ -4,9 +4,9 @@
 // flame. They live in the back buffer only, so a burnt-down candle leaves no trace and its slot
 // looks for a new place.
 
-#include "savers/common/canvas.h"
-#include "savers/rain/core/surface_map.h"
-#include "savers/rain/core/vec2.h"
+#include "canvas.h"
+#include "surface_map.h"
+#include "vec2.h"
 
 #include <array>
 #include <cstdint>

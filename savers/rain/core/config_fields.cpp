@@ -1,4 +1,4 @@
-#include "savers/rain/core/config_fields.h"
+#include "config_fields.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // back, and what "OK" and "Abbrechen" do. The Windows dialog procedure passes its controls in
 // through `ConfigFieldTexts`.
 
-#include "savers/rain/core/rain_settings.h"
+#include "rain_settings.h"
 
 #include <array>
 #include <cstdint>

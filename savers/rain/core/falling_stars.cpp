@@ -1,7 +1,7 @@
-#include "savers/rain/core/falling_stars.h"
+#include "falling_stars.h"
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -182,7 +182,7 @@ void UpdateAllStars(std::vector<Star>& stars, CanvasType& backBuffer, const save
 
 void UpdateStars(std::vector<Star>& stars, savers::Canvas& backBuffer, const savers::Rect& area, SurfaceMap& map,
                  savers::Canvas& snapshot, const StarChances& chances) {
-    if (auto* raster = dynamic_cast<savers::RasterCanvas*>(&backBuffer)) {
+    if (auto* raster = backBuffer.memoryCanvas()) {
         UpdateAllStars(stars, *raster, area, map, snapshot, chances);
     } else {
         UpdateAllStars(stars, backBuffer, area, map, snapshot, chances);

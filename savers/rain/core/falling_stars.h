@@ -3,10 +3,10 @@
 // and come to rest on window edges, twigs, the hidden logo and on each other. A resting star
 // is painted for good into the snapshot; the star itself twinkles on for 200 frames.
 
-#include "savers/common/canvas.h"
-#include "savers/rain/core/rain_random.h"
-#include "savers/rain/core/surface_map.h"
-#include "savers/rain/core/vec2.h"
+#include "canvas.h"
+#include "rain_random.h"
+#include "surface_map.h"
+#include "vec2.h"
 
 #include <cstdint>
 #include <vector>

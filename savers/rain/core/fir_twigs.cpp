@@ -1,7 +1,7 @@
-#include "savers/rain/core/fir_twigs.h"
+#include "fir_twigs.h"
 
-#include "savers/common/runtime_random.h"
-#include "savers/rain/core/rain_random.h"
+#include "runtime_random.h"
+#include "rain_random.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,9 +5,9 @@
 // snapshot and its pixels into the surface map, so stars and snow rest on it and candles stand
 // on the stems that came in from the sides.
 
-#include "savers/common/canvas.h"
-#include "savers/rain/core/surface_map.h"
-#include "savers/rain/core/vec2.h"
+#include "canvas.h"
+#include "surface_map.h"
+#include "vec2.h"
 
 #include <cstdint>
 #include <deque>

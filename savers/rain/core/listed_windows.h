@@ -2,7 +2,7 @@
 // A window list given as rectangles, for the tests and the native tools: windows from the top
 // of the Z-order down, with handles 1, 2, ... in that order.
 
-#include "savers/rain/core/surface_map.h"
+#include "surface_map.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "savers/rain/core/memory_registry.h"
+#include "memory_registry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings key in memory, for the tests and the native tools.
 
-#include "savers/rain/core/rain_settings.h"
+#include "rain_settings.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
-#include "savers/rain/core/rain_random.h"
+#include "rain_random.h"
 
-#include "savers/common/runtime_random.h"
+#include "runtime_random.h"
 
 #include <cmath>
 

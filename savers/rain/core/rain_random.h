@@ -3,7 +3,7 @@
 // generator, so native and Windows builds see one sequence.
 // Integer results truncate toward zero, as the saver's C arithmetic does.
 
-#include "savers/common/runtime_random.h"
+#include "runtime_random.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "savers/rain/core/rain_scene.h"
+#include "rain_scene.h"
 
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
 
 #include <algorithm>
 
@@ -68,8 +68,8 @@ void RenderFrame(Scene& scene, savers::Canvas& window, BackBufferMaker& backBuff
     // into it or settled into the snapshot: putting back those areas is the same as copying
     // the whole snapshot. What the window is sent is what changed since the last frame: those
     // areas and what this frame draws.
-    auto* const backRaster = dynamic_cast<savers::RasterCanvas*>(&backBuffer);
-    auto* const snapshotRaster = dynamic_cast<savers::RasterCanvas*>(&snapshot);
+    auto* const backRaster = backBuffer.memoryCanvas();
+    auto* const snapshotRaster = snapshot.memoryCanvas();
     const bool tracked = backRaster && snapshotRaster;
     savers::ChangedAreas& drawn = scene.drawnLastFrame;
     scene.changedSinceLastFrame.clear();

@@ -9,15 +9,15 @@
 // for as long as the saver runs; what moves is drawn into a back buffer made for each frame
 // from the snapshot, which is then copied to the window.
 
-#include "savers/common/canvas.h"
-#include "savers/common/changed_areas.h"
-#include "savers/common/screen_geometry.h"
-#include "savers/rain/core/candles.h"
-#include "savers/rain/core/falling_stars.h"
-#include "savers/rain/core/fir_twigs.h"
-#include "savers/rain/core/rain_settings.h"
-#include "savers/rain/core/snowflakes.h"
-#include "savers/rain/core/surface_map.h"
+#include "canvas.h"
+#include "changed_areas.h"
+#include "screen_geometry.h"
+#include "candles.h"
+#include "falling_stars.h"
+#include "fir_twigs.h"
+#include "rain_settings.h"
+#include "snowflakes.h"
+#include "surface_map.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "savers/rain/core/rain_settings.h"
+#include "rain_settings.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 // The scene's platform pieces in memory, for the tests and the native tools: a desktop that is
 // a given picture, and back buffers on the memory canvas.
 
-#include "savers/common/raster_canvas.h"
-#include "savers/rain/core/rain_scene.h"
+#include "raster_canvas.h"
+#include "rain_scene.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "savers/rain/core/snowflakes.h"
+#include "snowflakes.h"
 
-#include "savers/common/runtime_random.h"
-#include "savers/rain/core/vec2.h"
+#include "runtime_random.h"
+#include "vec2.h"
 
 #include <cmath>
 #include <cstdint>

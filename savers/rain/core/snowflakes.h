@@ -8,8 +8,8 @@
 // The wind is one phase angle that jumps now and then; "Wind" limits its strength. Nothing but
 // the snow feels it.
 
-#include "savers/common/canvas.h"
-#include "savers/rain/core/surface_map.h"
+#include "canvas.h"
+#include "surface_map.h"
 
 #include <span>
 

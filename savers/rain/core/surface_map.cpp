@@ -1,6 +1,6 @@
-#include "savers/rain/core/surface_map.h"
+#include "surface_map.h"
 
-#include "savers/rain/core/logo_mask.h"
+#include "logo_mask.h"
 
 #include <algorithm>
 

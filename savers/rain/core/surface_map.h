@@ -3,9 +3,9 @@
 // snow and candles know where they may rest. Built once at start from the visible windows;
 // afterwards only what settles writes into it.
 
-#include "savers/common/canvas.h"
-#include "savers/common/pixel_allocator.h"
-#include "savers/common/screen_geometry.h"
+#include "canvas.h"
+#include "pixel_allocator.h"
+#include "screen_geometry.h"
 
 #include <cstdint>
 #include <vector>

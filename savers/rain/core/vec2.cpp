@@ -1,4 +1,4 @@
-#include "savers/rain/core/vec2.h"
+#include "vec2.h"
 
 #include <cmath>
 

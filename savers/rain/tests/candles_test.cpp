@@ -1,7 +1,7 @@
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/rain/core/candles.h"
-#include "savers/rain/core/rain_random.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
+#include "candles.h"
+#include "rain_random.h"
 
 #include <gtest/gtest.h>
 

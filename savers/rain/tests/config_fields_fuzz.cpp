@@ -1,8 +1,8 @@
 // The settings dialog's eight fields come from the user's typing: any text. "OK" reads them and
 // saves; whatever they hold, that must not crash, must save every value in its range, and a
 // load must give back what was saved (flakes only up to the 5000 a load accepts).
-#include "savers/rain/core/config_fields.h"
-#include "savers/rain/core/memory_registry.h"
+#include "config_fields.h"
+#include "memory_registry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "savers/rain/core/config_fields.h"
-#include "savers/rain/core/memory_registry.h"
+#include "config_fields.h"
+#include "memory_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/common/tests/forwarding_canvas.h"
-#include "savers/rain/core/falling_stars.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
+#include "tests/forwarding_canvas.h"
+#include "falling_stars.h"
 
 #include <gtest/gtest.h>
 

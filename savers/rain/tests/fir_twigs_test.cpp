@@ -1,11 +1,11 @@
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/rain/core/fir_twigs.h"
-#include "savers/rain/core/listed_windows.h"
-#include "savers/rain/core/memory_registry.h"
-#include "savers/rain/core/rain_random.h"
-#include "savers/rain/core/rain_scene.h"
-#include "savers/rain/core/raster_frames.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
+#include "fir_twigs.h"
+#include "listed_windows.h"
+#include "memory_registry.h"
+#include "rain_random.h"
+#include "rain_scene.h"
+#include "raster_frames.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 // The screen is 64 x 168: a twentieth of its update height makes candles of height 8, the least
 // that grows a body before it lights, and the logo, centred, reaches into it. The counts are the
 // defaults' density on so small a screen many times over, so every element keeps busy.
-#include "savers/common/raster_canvas.h"
-#include "savers/rain/core/listed_windows.h"
-#include "savers/rain/core/memory_registry.h"
-#include "savers/rain/core/raster_frames.h"
-#include "savers/rain/core/rain_scene.h"
+#include "raster_canvas.h"
+#include "listed_windows.h"
+#include "memory_registry.h"
+#include "raster_frames.h"
+#include "rain_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "savers/common/runtime_random.h"
-#include "savers/rain/core/rain_random.h"
-#include "savers/rain/core/vec2.h"
+#include "runtime_random.h"
+#include "rain_random.h"
+#include "vec2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Registry values come from outside the saver: any bytes of any type. Whatever they hold,
 // loading must not crash and must leave every value but "Logo" in its range.
-#include "savers/rain/core/memory_registry.h"
-#include "savers/rain/core/rain_settings.h"
+#include "memory_registry.h"
+#include "rain_settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "savers/rain/core/memory_registry.h"
-#include "savers/rain/core/rain_settings.h"
+#include "memory_registry.h"
+#include "rain_settings.h"
 
 #include <gtest/gtest.h>
 

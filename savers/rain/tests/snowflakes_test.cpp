@@ -1,11 +1,11 @@
-#include "savers/common/raster_canvas.h"
-#include "savers/common/runtime_random.h"
-#include "savers/rain/core/listed_windows.h"
-#include "savers/rain/core/memory_registry.h"
-#include "savers/rain/core/raster_frames.h"
-#include "savers/rain/core/rain_scene.h"
-#include "savers/rain/core/snowflakes.h"
-#include "savers/rain/core/vec2.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
+#include "listed_windows.h"
+#include "memory_registry.h"
+#include "raster_frames.h"
+#include "rain_scene.h"
+#include "snowflakes.h"
+#include "vec2.h"
 
 #include <gtest/gtest.h>
 

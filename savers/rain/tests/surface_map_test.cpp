@@ -1,6 +1,6 @@
-#include "savers/rain/core/logo_mask.h"
-#include "savers/rain/core/surface_map.h"
-#include "savers/rain/core/listed_windows.h"
+#include "logo_mask.h"
+#include "surface_map.h"
+#include "listed_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Dialog 2003: the winter scene's settings as eight number fields. The fields' meaning and the
 // reading of typed texts live in config_fields; this file only reaches the controls.
-#include "savers/host/win32/screen_saver.h"
-#include "savers/rain/core/config_fields.h"
-#include "savers/rain/win32/windows_registry.h"
+#include "screen_saver.h"
+#include "config_fields.h"
+#include "windows_registry.h"
 
 #include <string>
 

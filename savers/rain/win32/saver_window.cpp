@@ -1,12 +1,12 @@
 // The winter scene's saver window: the scene starts when the window is created, a 1 ms timer
 // and every paint request render one frame, and the scene ends with the window.
-#include "savers/common/win32/gdi_canvas.h"
-#include "savers/host/win32/screen_saver.h"
-#include "savers/rain/core/rain_random.h"
-#include "savers/rain/core/rain_scene.h"
-#include "savers/rain/core/raster_frames.h"
-#include "savers/rain/win32/windows_desktop.h"
-#include "savers/rain/win32/windows_registry.h"
+#include "win32/gdi_canvas.h"
+#include "screen_saver.h"
+#include "rain_random.h"
+#include "rain_scene.h"
+#include "raster_frames.h"
+#include "windows_desktop.h"
+#include "windows_registry.h"
 
 const savers::host::HostSettings ScreenSaverHostSettings{
     savers::host::FullScreenArea::VirtualDesktop,
@@ -39,7 +39,7 @@ void OnCreate(HWND window) {
 // virtual screen from its origin, so each pixel lands where it was captured, and a small preview
 // shows the top left of the scene at full scale.
 void OnFrame(HWND window) {
-    const savers::gdi::WindowDC dc(window);
+    const win32common::gdi::WindowDC dc(window);
     if (!dc) return;
     savers::GdiCanvas screen(dc.get(), g_scene.rect.width(), g_scene.rect.height());
     // The frame is drawn in memory, where the scene's thousands of short lines cost a few

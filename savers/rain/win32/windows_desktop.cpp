@@ -1,7 +1,7 @@
-#include "savers/rain/win32/windows_desktop.h"
+#include "windows_desktop.h"
 
-#include "savers/common/win32/gdi_handles.h"
-#include "savers/common/win32/raster_blit.h"
+#include "gdi_handles.h"
+#include "win32/raster_blit.h"
 
 namespace rain {
 namespace {
@@ -23,7 +23,7 @@ savers::ScreenGeometry WindowsDesktop::geometry() {
 // screen coordinates, so the virtual screen starts at its (possibly negative) origin. The copy
 // is a memory canvas: the scene is drawn in memory and reaches the window in one copy a frame.
 std::unique_ptr<savers::Canvas> WindowsDesktop::capture() {
-    const savers::gdi::WindowDC screen(nullptr);
+    const win32common::gdi::WindowDC screen(nullptr);
     if (!screen) return nullptr;
     const savers::Rect area = geometry().virtualScreen;
     return savers::ReadRaster(screen.get(), area.left, area.top, area.width(), area.height());

@@ -1,8 +1,8 @@
 #pragma once
 // The real desktop behind the scene: its picture, its monitors and its windows in Z-order.
 
-#include "savers/rain/core/rain_scene.h"
-#include "savers/rain/core/surface_map.h"
+#include "rain_scene.h"
+#include "surface_map.h"
 
 #include <windows.h>
 

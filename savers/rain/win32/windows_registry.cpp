@@ -1,4 +1,4 @@
-#include "savers/rain/win32/windows_registry.h"
+#include "windows_registry.h"
 
 #include <string>
 

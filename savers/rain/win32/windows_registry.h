@@ -1,7 +1,7 @@
 #pragma once
 // The settings key in the Windows registry: HKEY_CURRENT_USER "SOFTWARE\Valdane\Christmas".
 
-#include "savers/rain/core/rain_settings.h"
+#include "rain_settings.h"
 
 #include <windows.h>
 

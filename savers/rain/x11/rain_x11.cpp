@@ -1,10 +1,10 @@
 // rain as an X screen saver hack: the winter scene over the frozen screen, its nine settings
 // given as options, frames shown through the memory canvas.
 // The core comes before the X headers, whose macros (None, Status...) would clash with its names.
-#include "savers/rain/core/memory_registry.h"
-#include "savers/rain/core/rain_random.h"
-#include "savers/rain/core/rain_scene.h"
-#include "savers/rain/core/raster_frames.h"
+#include "memory_registry.h"
+#include "rain_random.h"
+#include "rain_scene.h"
+#include "raster_frames.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/host/x11/canvas_check.h"
-#include "savers/host/x11/hack_command_line.h"
-#include "savers/host/x11/hack_options.h"
-#include "savers/host/x11/hack_window.h"
-#include "savers/host/x11/window_image.h"
-#include "savers/rain/x11/x11_desktop.h"
-#include "savers/rain/x11/x11_window_stack.h"
+#include "hack_command_line.h"
+#include "hack_options.h"
+#include "hack_window.h"
+#include "window_image.h"
+#include "x11_desktop.h"
+#include "x11_window_stack.h"
+#include "canvas_check.h"
 
 namespace {
 

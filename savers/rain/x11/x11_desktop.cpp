@@ -1,4 +1,4 @@
-#include "savers/rain/x11/x11_desktop.h"
+#include "x11_desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -7,7 +7,7 @@
 
 #include <bit>
 
-#include "savers/common/raster_canvas.h"
+#include "raster_canvas.h"
 
 namespace rain::x11 {
 namespace {

@@ -3,9 +3,9 @@
 // by the window's _SCREENSAVER_SCREENSHOT), otherwise what the drawn window shows before the
 // first frame (with --root the screen itself), or a plain desktop-coloured picture when there
 // is nothing to take (a fresh window of our own). A part the image does not cover stays plain.
-#include "savers/rain/core/rain_scene.h"
+#include "rain_scene.h"
 
-#include "savers/host/x11/hack_window.h"
+#include "hack_window.h"
 
 namespace rain::x11 {
 

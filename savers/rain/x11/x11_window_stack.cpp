@@ -1,11 +1,11 @@
-#include "savers/rain/x11/x11_window_stack.h"
+#include "x11_window_stack.h"
 
 #include <X11/Xatom.h>
 
 #include <algorithm>
 #include <optional>
 
-#include "savers/host/x11/hack_window.h"
+#include "hack_window.h"
 
 namespace rain::x11 {
 namespace {

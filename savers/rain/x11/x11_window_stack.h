@@ -3,7 +3,7 @@
 // first: the window manager's list (_NET_CLIENT_LIST_STACKING, each widened by its
 // _NET_FRAME_EXTENTS) where there is one, the root window's mapped InputOutput children
 // otherwise.
-#include "savers/rain/core/listed_windows.h"
+#include "listed_windows.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "savers/host/x11/areas_to_send.h"
+#include "areas_to_send.h"
 
 #include <gtest/gtest.h>
 

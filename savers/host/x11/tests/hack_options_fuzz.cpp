@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "savers/host/x11/hack_options.h"
+#include "hack_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

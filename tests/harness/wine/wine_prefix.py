@@ -1,7 +1,8 @@
 """Making a Wine prefix ready for our programs.
 
 A prefix gets: the fonts our programs ask for mapped to an installed CJK font, a
-CJK fallback for Wine's own interface font (captions, message boxes), a virtual
+CJK fallback for Wine's own interface font (captions, message boxes) and for the faces
+Wine chooses under a CJK code page, a virtual
 desktop of the screen's size (so every window, caption and full-screen window is
 drawn by Wine the way Windows draws it, with no X window manager involved), and
 no crash dialog that would wait for a click.
@@ -65,6 +66,8 @@ CJK_FONT_FILE = "wqy-microhei.ttc"
 
 # Faces the programs ask for by name.
 SUBSTITUTED_FACES = ["宋体", "楷体_GB2312", "MS Sans Serif", "MS Shell Dlg", "ＭＳ Ｐゴシック"]
+# The interface faces Wine picks for the CJK code pages (932, 936, 949, 950).
+SYSTEM_CJK_FACES = ["MS UI Gothic", "SimSun", "Gulim", "PMingLiU"]
 # Wine's interface faces keep their Latin glyphs and borrow CJK ones.
 LINKED_FACES = ["Tahoma", "Microsoft Sans Serif", "MS Shell Dlg 2"]
 
@@ -109,6 +112,12 @@ def registry_text(width, height):
     lines += [f'"{face}"="{CJK_FONT_FACE}"' for face in SUBSTITUTED_FACES]
     lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
     lines += [f'"{face}"={_multi_string(CJK_FONT_FILE + "," + CJK_FONT_FACE)}' for face in LINKED_FACES]
+    # Under a Chinese, Japanese or Korean code page Wine points "MS Shell Dlg" (captions and
+    # message boxes) at that system's own face, e.g. SimSun for code page 936, rewriting the
+    # substitute above in the registry view the process reads (so the 32-bit build's captions
+    # showed boxes). None of those faces is installed; a replacement gives each the CJK font.
+    lines += ["", r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
+    lines += [f'"{face}"="{CJK_FONT_FACE}"' for face in SYSTEM_CJK_FACES]
     lines += ["", r"[HKEY_CURRENT_USER\Software\Wine\Explorer]", '"Desktop"="Default"',
               "", r"[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]", f'"Default"="{width}x{height}"',
               "", r"[HKEY_CURRENT_USER\Software\Wine\WineDbg]", '"ShowCrashDialog"=dword:00000000',

@@ -1,20 +1,17 @@
 """A private Xvfb display for the savers' native X11 programs, and the probe that opens
-windows and takes screenshots on it. Standard library only; the X server comes from the
-Wine harness, which knows how to start one with its own cookie."""
+windows and takes screenshots on it. Standard library only."""
 import argparse
 import os
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
-import traceback
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness.checks import E2EError, expect, wait_until  # noqa: E402
-from harness.processes import die_with_parent, end_process  # noqa: E402
-from harness.xserver import XServer  # noqa: E402
+from ..common.checks import E2EError, expect, wait_until
+from ..common.processes import die_with_parent, end_process
+from ..common.runner import run_session
+from ..common.xserver import XServer
 
 __all__ = ["X11Session", "run_x11", "expect", "wait_until", "E2EError", "shm_segments", "lit_share", "end_by_signal"]
 
@@ -67,30 +64,10 @@ class X11Session:
 
     def __enter__(self):
         os.makedirs(self.artifacts, exist_ok=True)
-        self.server = XServer(self.workdir, self.width, self.height, os.path.join(self.artifacts, "xvfb.log"))
-        if self.xvfb_args:
-            self.server.extra_args = self.xvfb_args
-        self._start_server()
+        self.server = XServer(self.workdir, self.width, self.height, os.path.join(self.artifacts, "xvfb.log"),
+                              extra_args=self.xvfb_args)
+        self.server.start()
         return self
-
-    def _start_server(self):
-        if not self.xvfb_args:
-            self.server.start()
-            return
-        # The harness's server takes no extra arguments; run its start with them added.
-        real_popen = subprocess.Popen
-        extra = self.xvfb_args
-
-        def popen(command, *args, **kwargs):
-            if command and command[0] == "Xvfb":
-                command = command + extra
-            return real_popen(command, *args, **kwargs)
-
-        subprocess.Popen = popen
-        try:
-            self.server.start()
-        finally:
-            subprocess.Popen = real_popen
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
@@ -178,24 +155,9 @@ def end_by_signal(saver, sig=signal.SIGTERM, limit=1.0):
 
 
 def run_x11(test, width=1024, height=768, xvfb_args=()):
+    """Runs test(session) on a fresh Xvfb and exits with 0 (passed) or 1."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--artifacts", required=True)
-    options = parser.parse_args()
-    shutil.rmtree(options.artifacts, ignore_errors=True)
-    signal.signal(signal.SIGTERM, lambda s, f: sys.exit(f"stopped by signal {s}"))
-    try:
-        with X11Session(options.build_dir, options.artifacts, width, height, xvfb_args) as session:
-            try:
-                test(session)
-            except BaseException:
-                try:
-                    session.screenshot("failure")
-                except Exception:
-                    pass
-                raise
-    except BaseException:
-        traceback.print_exc()
-        print(f"FAILED (artifacts: {options.artifacts})")
-        sys.exit(1)
-    print(f"passed (artifacts: {options.artifacts})")
+    parser.add_argument("--build-dir", required=True, help="build folder of the native or bench preset")
+    parser.add_argument("--artifacts", required=True, help="folder for screenshots and logs")
+    run_session(parser, lambda options: (
+        X11Session(options.build_dir, options.artifacts, width, height, xvfb_args), ()), test)

@@ -1,12 +1,9 @@
 """Command line of an e2e test script: options, session, result, clean-up."""
 import argparse
+import contextlib
 import os
-import shutil
-import signal
-import sys
-import time
-import traceback
 
+from ..common.runner import run_session
 from . import wine_prefix
 from .session import WineSession
 
@@ -26,11 +23,6 @@ class Paths:
         return path
 
 
-def _raise_on_terminate(signum, _frame):
-    # ctest's timeout and Ctrl-C end up here: unwind so the session ends its processes.
-    raise SystemExit(f"stopped by signal {signum}")
-
-
 def run_e2e(test, width=1024, height=768, locale=None, monitors=None):
     """Runs test(session, paths) in a fresh session and exits with 0 (passed) or 1; `monitors`
     ([(width, height, left, top), ...]) gives the session several monitors instead of one screen."""
@@ -42,33 +34,21 @@ def run_e2e(test, width=1024, height=768, locale=None, monitors=None):
     parser.add_argument("--prefix-template", help="Wine prefix made by make_prefix.py")
     parser.add_argument("--keep", action="store_true", help="keep the session's temporary folder")
     parser.add_argument("--dpi", type=int, help="the screen's logical DPI (96 when not given; 144 is 150 %%)")
-    options = parser.parse_args()
 
-    signal.signal(signal.SIGTERM, _raise_on_terminate)
-    signal.signal(signal.SIGINT, _raise_on_terminate)
-    # Screenshots of an earlier run would pass for this one's.
-    shutil.rmtree(options.artifacts, ignore_errors=True)
-    if options.dpi:
-        # The same screen at a higher density: as many inches, more pixels.
-        width, height = width * options.dpi // 96, height * options.dpi // 96
-    paths = Paths(options.bin_dir)
-    started = time.monotonic()
-    try:
+    @contextlib.contextmanager
+    def session_with_driver(options, paths, size):
         wine_prefix.use_build(options.build)
-        with WineSession(options.artifacts, options.prefix_template, width, height, locale,
+        with WineSession(options.artifacts, options.prefix_template, *size, locale,
                          keep_prefix=options.keep, monitors=monitors, dpi=options.dpi) as session:
             session.use_driver(paths.require(paths.driver))
-            try:
-                test(session, paths)
-            except BaseException:
-                try:
-                    session.screenshot("failure")
-                except Exception:  # the screen may be gone with the failure
-                    pass
-                raise
-    except BaseException:
-        traceback.print_exc()
-        print(f"FAILED after {time.monotonic() - started:.1f} s; artifacts in {options.artifacts}")
-        sys.exit(1)
-    print(f"passed in {time.monotonic() - started:.1f} s; artifacts in {options.artifacts}")
-    sys.exit(0)
+            yield session
+
+    def open_session(options):
+        size = (width, height)
+        if options.dpi:
+            # The same screen at a higher density: as many inches, more pixels.
+            size = (width * options.dpi // 96, height * options.dpi // 96)
+        paths = Paths(options.bin_dir)
+        return session_with_driver(options, paths, size), (paths,)
+
+    run_session(parser, open_session, test)

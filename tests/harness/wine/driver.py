@@ -6,8 +6,8 @@ import subprocess
 import time
 
 from . import wine_prefix
-from .checks import wait_until
-from .processes import die_with_parent, end_process
+from ..common.checks import wait_until
+from ..common.processes import die_with_parent, end_process
 
 
 class DriverError(AssertionError):

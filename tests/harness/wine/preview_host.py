@@ -3,7 +3,7 @@ display settings that host a preview, and as the other window that takes the act
 a running saver."""
 import os
 
-from .checks import expect
+from ..common.checks import expect
 
 CAPTION = "Preview Host"
 

@@ -6,8 +6,8 @@ one primary at (0, 0): a first screen placed right of the second gives a monitor
 primary, at negative Windows coordinates."""
 import os
 
-from .processes import end_process
-from .xserver import XServer
+from ..common.processes import end_process
+from ..common.xserver import XServer
 
 
 class NestedMonitors(XServer):

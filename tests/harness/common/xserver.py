@@ -9,8 +9,9 @@ from .processes import die_with_parent, end_process
 
 
 class XServer:
-    def __init__(self, workdir, width, height, log_path):
+    def __init__(self, workdir, width, height, log_path, extra_args=()):
         self.workdir = workdir
+        self.extra_args = list(extra_args)  # more Xvfb options, e.g. an extension left out
         self.width = width
         self.height = height
         self.log_path = log_path
@@ -36,7 +37,7 @@ class XServer:
     def start(self, timeout=20.0):
         self._launch(lambda server_auth: [
             "Xvfb", "-displayfd", "{fd}", "-auth", server_auth, "-nolisten", "tcp",
-            "-screen", "0", f"{self.width}x{self.height}x24", "-nocursor"], None, timeout)
+            "-screen", "0", f"{self.width}x{self.height}x24", "-nocursor", *self.extra_args], None, timeout)
 
     def _launch(self, command, env, timeout):
         """Starts the server `command(server_auth)` makes ("{fd}" stands for the descriptor the

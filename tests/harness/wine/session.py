@@ -6,11 +6,11 @@ import tempfile
 import time
 
 from . import wine_prefix
-from .checks import E2EError
+from ..common.checks import E2EError
 from .driver import Driver
 from .monitors import NestedMonitors, root_size
-from .processes import die_with_parent, end_process, kill_pids, pids_with_environment
-from .xserver import XServer
+from ..common.processes import die_with_parent, end_process, kill_pids, pids_with_environment
+from ..common.xserver import XServer
 
 
 SESSION_DIR_PREFIX = "kestrune-e2e-"

@@ -1,5 +1,5 @@
 """The windows of the savers built on our screen saver host layer (pyrelle, rain)."""
-from .checks import expect, wait_until
+from ..common.checks import expect, wait_until
 
 SAVER_CLASS = "WindowsScreenSaverClass"
 SAVER_CAPTION = "Screen Saver"

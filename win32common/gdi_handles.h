@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace savers::gdi {
+namespace win32common::gdi {
 
 // A pen, brush, bitmap or font made by CreatePen, CreateSolidBrush, CreateCompatibleBitmap or
 // CreateFont.
@@ -93,4 +93,4 @@ private:
     HDC dc_;
 };
 
-}  // namespace savers::gdi
+}  // namespace win32common::gdi
