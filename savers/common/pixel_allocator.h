@@ -15,22 +15,22 @@ void FreePixelMemory(void* memory, std::size_t bytes) noexcept;
 
 template <typename T>
 struct PixelAllocator {
-    using value_type = T;
+  using value_type = T;
 
-    PixelAllocator() = default;
-    template <typename U>
-    PixelAllocator(const PixelAllocator<U>&) noexcept {}
+  PixelAllocator() = default;
+  template <typename U>
+  PixelAllocator(const PixelAllocator<U>&) noexcept {}
 
-    T* allocate(std::size_t count) {
-        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-        return static_cast<T*>(detail::AllocatePixelMemory(count * sizeof(T)));
-    }
-    void deallocate(T* memory, std::size_t count) noexcept { detail::FreePixelMemory(memory, count * sizeof(T)); }
+  T* allocate(std::size_t count) {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(detail::AllocatePixelMemory(count * sizeof(T)));
+  }
+  void deallocate(T* memory, std::size_t count) noexcept { detail::FreePixelMemory(memory, count * sizeof(T)); }
 
-    template <typename U>
-    bool operator==(const PixelAllocator<U>&) const noexcept {
-        return true;
-    }
+  template <typename U>
+  bool operator==(const PixelAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 }  // namespace savers

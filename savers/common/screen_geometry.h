@@ -12,8 +12,8 @@
 namespace savers {
 
 struct ScreenGeometry {
-    Rect virtualScreen;  // SM_XVIRTUALSCREEN .. + SM_CXVIRTUALSCREEN, and the same for y
-    Rect primary;        // the primary monitor: (0, 0) to SM_CXSCREEN, SM_CYSCREEN
+  Rect virtualScreen;  // SM_XVIRTUALSCREEN .. + SM_CXVIRTUALSCREEN, and the same for y
+  Rect primary;        // the primary monitor: (0, 0) to SM_CXSCREEN, SM_CYSCREEN
 };
 
 // One monitor and nothing else, as on a desk with a single screen of `width` x `height`.

@@ -11,15 +11,15 @@ enum class WindowMode { FullScreen, Preview };
 
 // What the window received, reduced to what the closing decision needs.
 enum class SaverInput {
-    Key,                  // WM_KEYDOWN
-    SystemKey,            // WM_SYSKEYDOWN
-    LeftButton,           // WM_LBUTTONDOWN
-    RightButton,          // WM_RBUTTONDOWN
-    MiddleButton,         // WM_MBUTTONDOWN
-    Deactivated,          // WM_ACTIVATE with WA_INACTIVE, WM_ACTIVATEAPP with FALSE
-    PowerCriticalResume,  // WM_POWER with PWR_CRITICALRESUME
-    PowerSuspendOrResume, // WM_POWERBROADCAST announcing a suspend or a resume (see PowerBroadcastInput)
-    QueryCancelAutoPlay,  // the registered "QueryCancelAutoPlay" message
+  Key,                   // WM_KEYDOWN
+  SystemKey,             // WM_SYSKEYDOWN
+  LeftButton,            // WM_LBUTTONDOWN
+  RightButton,           // WM_RBUTTONDOWN
+  MiddleButton,          // WM_MBUTTONDOWN
+  Deactivated,           // WM_ACTIVATE with WA_INACTIVE, WM_ACTIVATEAPP with FALSE
+  PowerCriticalResume,   // WM_POWER with PWR_CRITICALRESUME
+  PowerSuspendOrResume,  // WM_POWERBROADCAST announcing a suspend or a resume (see PowerBroadcastInput)
+  QueryCancelAutoPlay,   // the registered "QueryCancelAutoPlay" message
 };
 
 // Savers that also end on the power and autoplay notices of the system.
@@ -29,21 +29,21 @@ enum class SystemNotices { Ignored, CloseSaver };
 enum class Platform { WindowsNT, Windows9x };
 
 struct CloseRules {
-    WindowMode mode = WindowMode::FullScreen;
-    SystemNotices notices = SystemNotices::Ignored;
-    Platform platform = Platform::WindowsNT;
+  WindowMode mode = WindowMode::FullScreen;
+  SystemNotices notices = SystemNotices::Ignored;
+  Platform platform = Platform::WindowsNT;
 };
 
 bool ClosesOn(const CloseRules& rules, SaverInput input);
 
 // The event codes of WM_POWERBROADCAST's wParam that this layer tells apart.
 enum class PowerEvent : unsigned {
-    QuerySuspend = 0x0000,        // PBT_APMQUERYSUSPEND
-    Suspend = 0x0004,             // PBT_APMSUSPEND
-    ResumeSuspend = 0x0007,       // PBT_APMRESUMESUSPEND
-    PowerStatusChange = 0x000A,   // PBT_APMPOWERSTATUSCHANGE
-    ResumeAutomatic = 0x0012,     // PBT_APMRESUMEAUTOMATIC
-    PowerSettingChange = 0x8013,  // PBT_POWERSETTINGCHANGE
+  QuerySuspend = 0x0000,        // PBT_APMQUERYSUSPEND
+  Suspend = 0x0004,             // PBT_APMSUSPEND
+  ResumeSuspend = 0x0007,       // PBT_APMRESUMESUSPEND
+  PowerStatusChange = 0x000A,   // PBT_APMPOWERSTATUSCHANGE
+  ResumeAutomatic = 0x0012,     // PBT_APMRESUMEAUTOMATIC
+  PowerSettingChange = 0x8013,  // PBT_POWERSETTINGCHANGE
 };
 
 // What a WM_POWERBROADCAST with event code `event` means to a saver: only the machine going to
@@ -56,15 +56,15 @@ std::optional<SaverInput> PowerBroadcastInput(unsigned event);
 inline constexpr int MouseSlack = 4;
 
 class MouseWatch {
-public:
-    // Where the cursor is when the window opens; without it, the first move sets the point.
-    void setReference(Point screenPoint) { reference_ = screenPoint; }
+ public:
+  // Where the cursor is when the window opens; without it, the first move sets the point.
+  void setReference(Point screenPoint) { reference_ = screenPoint; }
 
-    // A move to `screenPoint`: true when it is too far from the reference point.
-    bool movedTooFar(Point screenPoint);
+  // A move to `screenPoint`: true when it is too far from the reference point.
+  bool movedTooFar(Point screenPoint);
 
-private:
-    std::optional<Point> reference_;
+ private:
+  std::optional<Point> reference_;
 };
 
 }  // namespace savers::host

@@ -84,15 +84,18 @@ std::string DateFieldAfterChange(std::string text) {
 AddTaskDecision CheckNewTask(const AddTaskForm& form, const LocalMoment& now) {
   const std::string time = JoinTimeText(form.time);
   switch (form.mode) {
-    case AddMode::DateRange: return CheckDateRange(form, time, now);
-    case AddMode::Weekday: return CheckWeekdays(form, time);
-    case AddMode::None: break;
+    case AddMode::DateRange:
+      return CheckDateRange(form, time, now);
+    case AddMode::Weekday:
+      return CheckWeekdays(form, time);
+    case AddMode::None:
+      break;
   }
   return {std::nullopt, std::nullopt, true};
 }
 
 std::optional<MessageBoxContent> AddTask(const AddTaskForm& form, const LocalMoment& now, TaskTable& table,
-                                      const std::function<void()>& saveTasks) {
+                                         const std::function<void()>& saveTasks) {
   AddTaskDecision decision = CheckNewTask(form, now);
   if (decision.row) table.AppendTask(std::move(*decision.row));
   if (decision.save) saveTasks();

@@ -43,15 +43,15 @@ struct AddTaskForm {
 };
 
 struct AddTaskDecision {
-  std::optional<TaskRecord> row;          // append this row, then save
+  std::optional<TaskRecord> row;             // append this row, then save
   std::optional<MessageBoxContent> message;  // refused: show this, change nothing
-  bool save = false;                      // call SaveTasks (with or without a row)
+  bool save = false;                         // call SaveTasks (with or without a row)
 };
 
 AddTaskDecision CheckNewTask(const AddTaskForm& form, const LocalMoment& now);
 
 // The add button: checks, appends and saves. Returns the message to show, if refused.
 std::optional<MessageBoxContent> AddTask(const AddTaskForm& form, const LocalMoment& now, TaskTable& table,
-                                      const std::function<void()>& saveTasks);
+                                         const std::function<void()>& saveTasks);
 
 }  // namespace kestrune

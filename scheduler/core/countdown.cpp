@@ -4,9 +4,7 @@
 
 namespace kestrune {
 
-std::optional<TimeOfDay> CountdownTarget(const TimeFieldTexts& fields) {
-  return ParseTimeText(JoinTimeText(fields));
-}
+std::optional<TimeOfDay> CountdownTarget(const TimeFieldTexts& fields) { return ParseTimeText(JoinTimeText(fields)); }
 
 CountdownToggle ToggleCountdown(bool running, const TimeFieldTexts& fields) {
   // The fields only take digits, but a paste can still leave one unreadable; that

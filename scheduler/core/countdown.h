@@ -17,7 +17,7 @@ inline constexpr std::string_view CountdownStopText = "停止";
 inline constexpr std::string_view RemainingLabelPrefix = "剩余时间：";
 
 struct CountdownToggle {
-  bool running = false;                   // the new state
+  bool running = false;                      // the new state
   std::optional<MessageBoxContent> message;  // shown instead of changing state
 };
 

@@ -39,8 +39,8 @@ bool Injected(ReplaceStep step) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file) {
-  FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) return std::nullopt;
   // Read straight into the result, one byte more than the file's length so that the read
   // which finds the end needs no more room; a file that grows meanwhile is read to its end.
@@ -62,8 +62,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 }
 
 FilePieceReader::FilePieceReader(const std::filesystem::path& file)
-    : handle_(reinterpret_cast<std::intptr_t>(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))),
+    : handle_(
+          reinterpret_cast<std::intptr_t>(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))),
       opened_(reinterpret_cast<HANDLE>(handle_) != INVALID_HANDLE_VALUE) {}
 
 FilePieceReader::~FilePieceReader() {
@@ -89,8 +90,8 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::size_t size, co
   const std::filesystem::path temporary = PrepareReplacement(file);
   {
     if (Injected(ReplaceStep::CreateTemporary)) return false;
-    FileHandle handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle handle(
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle.get() == INVALID_HANDLE_VALUE) return false;
     // One write per piece in the normal case; a short write goes on from where it stopped.
     std::size_t written = 0;

@@ -85,11 +85,13 @@ const std::string& GbkCodec::Cached(std::string_view text, Cache& cache, Recent&
 }
 
 std::string_view GbkCodec::Utf8ViewSlow(std::string_view gbk) {
-  return SlowView(gbk, toUtf8Cache_, recentUtf8_, shortUtf8_, [this](std::string_view text) { return ConvertToUtf8(text); });
+  return SlowView(gbk, toUtf8Cache_, recentUtf8_, shortUtf8_,
+                  [this](std::string_view text) { return ConvertToUtf8(text); });
 }
 
 std::string_view GbkCodec::GbkViewSlow(std::string_view utf8) {
-  return SlowView(utf8, toGbkCache_, recentGbk_, shortGbk_, [this](std::string_view text) { return ConvertToGbk(text); });
+  return SlowView(utf8, toGbkCache_, recentGbk_, shortGbk_,
+                  [this](std::string_view text) { return ConvertToGbk(text); });
 }
 
 std::string GbkCodec::ToUtf8(std::string_view gbk) { return std::string(Utf8View(gbk)); }

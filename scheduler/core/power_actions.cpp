@@ -34,9 +34,12 @@ ActionEnd RunAction(std::string_view actionName, bool force, PowerApi& power, co
 
 std::optional<bool> ExecuteNowForce(ExecuteNowOption selected) {
   switch (selected) {
-    case ExecuteNowOption::Force: return true;
-    case ExecuteNowOption::Normal: return false;
-    case ExecuteNowOption::None: break;
+    case ExecuteNowOption::Force:
+      return true;
+    case ExecuteNowOption::Normal:
+      return false;
+    case ExecuteNowOption::None:
+      break;
   }
   return std::nullopt;
 }

@@ -8,9 +8,7 @@
 
 namespace kestrune {
 
-std::size_t RecordsPresent(std::span<const std::uint8_t> file) {
-  return (file.size() + RecordSize - 1) / RecordSize;
-}
+std::size_t RecordsPresent(std::span<const std::uint8_t> file) { return (file.size() + RecordSize - 1) / RecordSize; }
 
 RecordReader::RecordReader(std::span<const std::uint8_t> file, std::size_t recordIndex) {
   const std::size_t start = recordIndex * RecordSize;

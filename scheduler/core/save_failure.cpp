@@ -24,8 +24,8 @@ SaveFailureReport SaveFailureNotice::Saved(SavedFile saved, const std::filesyste
     return {};
   }
   SaveFailureReport report;
-  report.logLine = std::string("SaveFailed\t") + (saved == SavedFile::Tasks ? "task" : "settings") + "\t" +
-                   Utf8FromPath(file);
+  report.logLine =
+      std::string("SaveFailed\t") + (saved == SavedFile::Tasks ? "task" : "settings") + "\t" + Utf8FromPath(file);
   if (occasion == SaveOccasion::UserChange && !told) {
     told = true;
     report.message = SaveFailedMessage(saved, file);

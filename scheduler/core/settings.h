@@ -119,14 +119,14 @@ void SetTopMost(std::int16_t value, WindowOrder& windows);
 
 // The settings window's controls.
 struct SettingsForm {
-  std::int16_t topMost = 0;        // Check1
-  std::int16_t autoStart = 0;      // Check2
-  std::int16_t saverEnabled = 0;   // Check3
-  std::int16_t actionEnabled = 0;  // Check4
-  std::int16_t closeToTray = 0;    // Check5
+  std::int16_t topMost = 0;             // Check1
+  std::int16_t autoStart = 0;           // Check2
+  std::int16_t saverEnabled = 0;        // Check3
+  std::int16_t actionEnabled = 0;       // Check4
+  std::int16_t closeToTray = 0;         // Check5
   std::vector<std::string> saverNames;  // Combo1
   int saverIndex = -1;
-  std::string saverMinutes = "10";  // Text1
+  std::string saverMinutes = "10";       // Text1
   std::vector<std::string> actionNames;  // Combo2
   int actionIndex = -1;
   std::string actionMinutes = "30";  // Text2

@@ -32,7 +32,8 @@ std::optional<std::int16_t> ParseTasks(std::span<const std::uint8_t> file, TaskC
   const std::optional<std::int16_t> forceFlag = StoredFlag(file);
   const std::int32_t count = RecordReader(file, 1).Int32().value_or(0);
   if (count <= 0) return forceFlag;
-  const std::size_t present = RecordsPresent(file) > TaskFileFirstTaskRecord ? RecordsPresent(file) - TaskFileFirstTaskRecord : 0;
+  const std::size_t present =
+      RecordsPresent(file) > TaskFileFirstTaskRecord ? RecordsPresent(file) - TaskFileFirstTaskRecord : 0;
   const std::size_t rows =
       std::min(static_cast<std::size_t>(count), std::max(present, static_cast<std::size_t>(MaxPaddedTaskCount)));
   taskCount(rows);
@@ -85,7 +86,9 @@ void LoadWholeFile(std::span<const std::uint8_t> file, TaskTable& table, std::in
   GbkCodec codec;
   const auto flag = ParseTasks(
       file, [&table](std::size_t count) { table.Reserve(count); },
-      [&](std::size_t record) { table.AppendTaskFilled([&](TaskRecord& task) { ReadTask(file, record, codec, task); }); });
+      [&](std::size_t record) {
+        table.AppendTaskFilled([&](TaskRecord& task) { ReadTask(file, record, codec, task); });
+      });
   if (flag) forceFlag = *flag;
 }
 
@@ -114,7 +117,8 @@ void GetTasks(const std::filesystem::path& taskFile, TaskTable& table, std::int1
     const int before = table.TaskCount();
     table.Reserve(static_cast<std::size_t>(count));
     std::size_t pieceStart = 0;  // the record index the piece starts with
-    for (std::size_t record = TaskFileFirstTaskRecord; record < TaskFileFirstTaskRecord + static_cast<std::size_t>(count); ++record) {
+    for (std::size_t record = TaskFileFirstTaskRecord;
+         record < TaskFileFirstTaskRecord + static_cast<std::size_t>(count); ++record) {
       if (record - pieceStart == kRecordsPerPiece) {
         piece = reader.Next(kPiece);
         pieceStart = record;
@@ -134,8 +138,9 @@ bool SaveTasks(const std::filesystem::path& taskFile, const TaskTable& table, st
   GbkCodec codec;
   const auto taskAt = [&table](std::size_t k) -> const TaskRecord& { return table.Task(static_cast<int>(k) + 1); };
   TaskFilePieces pieces(forceFlag, static_cast<std::size_t>(table.TaskCount()), taskAt, codec);
-  return ReplaceFileContents(taskFile, pieces.Size(),
-                             [&pieces](std::size_t offset, std::size_t length) { return pieces.Piece(offset, length); });
+  return ReplaceFileContents(taskFile, pieces.Size(), [&pieces](std::size_t offset, std::size_t length) {
+    return pieces.Piece(offset, length);
+  });
 }
 
 }  // namespace kestrune

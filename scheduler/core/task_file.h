@@ -37,8 +37,7 @@ TaskFileContents ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& cod
 std::optional<std::int16_t> ParseTaskFile(std::span<const std::uint8_t> file, GbkCodec& codec,
                                           const std::function<void(std::size_t taskCount)>& taskCount,
                                           const std::function<void(TaskRecord&& task)>& addTask);
-std::vector<std::uint8_t> SerializeTaskFile(std::int16_t forceFlag, std::span<const TaskRecord> tasks,
-                                            GbkCodec& codec);
+std::vector<std::uint8_t> SerializeTaskFile(std::int16_t forceFlag, std::span<const TaskRecord> tasks, GbkCodec& codec);
 
 // Appends the file's tasks to the table and sets forceFlag (the main window's
 // "强制执行" box) when the file holds an acceptable value. A missing file changes nothing.

@@ -7,13 +7,20 @@ namespace {
 template <typename Record, typename Text>
 Text* CellOf(Record& task, Text& status, int column) {
   switch (column) {
-    case 0: return &task.Mode;
-    case 1: return &task.From;
-    case 2: return &task.To;
-    case 3: return &task.At;
-    case 4: return &task.Action;
-    case StatusColumn: return &status;
-    default: return nullptr;
+    case 0:
+      return &task.Mode;
+    case 1:
+      return &task.From;
+    case 2:
+      return &task.To;
+    case 3:
+      return &task.At;
+    case 4:
+      return &task.Action;
+    case StatusColumn:
+      return &status;
+    default:
+      return nullptr;
   }
 }
 

@@ -16,8 +16,8 @@ namespace kestrune {
 inline constexpr int TaskColumnCount = 6;
 inline constexpr int StatusColumn = 5;
 
-inline constexpr std::array<std::string_view, TaskColumnCount> TaskTableHeaders = {
-    "执行格式", "从时间1", "到时间2", "执行时间", "执行命令", "剩余时间"};
+inline constexpr std::array<std::string_view, TaskColumnCount> TaskTableHeaders = {"执行格式", "从时间1",  "到时间2",
+                                                                                   "执行时间", "执行命令", "剩余时间"};
 inline constexpr std::array<int, TaskColumnCount> TaskColumnWidthsTwips = {1000, 1500, 1500, 1500, 1000, 2300};
 
 // What the window's grid does to follow the table.

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kestrune::SettingsRecords again =
       kestrune::ParseSettingsFile(kestrune::SerializeSettingsFile(settings, codec), codec);
   if (again.general != settings.general || again.saverRule.Enabled != settings.saverRule.Enabled ||
-      again.saverRule.Minutes != settings.saverRule.Minutes || again.actionRule.Enabled != settings.actionRule.Enabled ||
+      again.saverRule.Minutes != settings.saverRule.Minutes ||
+      again.actionRule.Enabled != settings.actionRule.Enabled ||
       again.actionRule.Minutes != settings.actionRule.Minutes) {
     std::abort();
   }

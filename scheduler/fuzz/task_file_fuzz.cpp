@@ -21,11 +21,13 @@ std::vector<std::uint8_t> WithModestCount(const std::uint8_t* data, std::size_t 
   // A count record cut short reads as zero-padded; padding it here changes nothing else.
   if (file.size() > 128 && file.size() < 132) file.resize(132, 0);
   if (file.size() >= 132) {
-    const std::uint32_t count = file[128] | file[129] << 8 | file[130] << 16 | static_cast<std::uint32_t>(file[131]) << 24;
+    const std::uint32_t count =
+        file[128] | file[129] << 8 | file[130] << 16 | static_cast<std::uint32_t>(file[131]) << 24;
     const std::uint32_t present = static_cast<std::uint32_t>((file.size() + 127) / 128);
     if (static_cast<std::int32_t>(count) > 0 && count > present + 64) {
       const std::uint32_t modest = present + count % 64;
-      for (int i = 0; i < 4; ++i) file[128 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(modest >> (8 * i));
+      for (int i = 0; i < 4; ++i)
+        file[128 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(modest >> (8 * i));
     }
   }
   return file;

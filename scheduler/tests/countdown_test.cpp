@@ -19,10 +19,8 @@ TEST(Countdown, StartsAndStopsOnlyWithATime) {
     TimeFieldTexts fields;
     CountdownToggle expected;
   } cases[] = {
-      {false, {"23", "0", "0"}, {true, std::nullopt}},
-      {true, {"23", "0", "0"}, {false, std::nullopt}},
-      {false, {"23", "0", ""}, {false, missing}},
-      {false, {"23", " ", "0"}, {false, missing}},
+      {false, {"23", "0", "0"}, {true, std::nullopt}}, {true, {"23", "0", "0"}, {false, std::nullopt}},
+      {false, {"23", "0", ""}, {false, missing}},      {false, {"23", " ", "0"}, {false, missing}},
       {false, {"2x", "0", "0"}, {false, missing}},
   };
   for (const auto& c : cases) {

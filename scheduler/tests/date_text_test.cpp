@@ -63,7 +63,7 @@ TEST(DateText, DayNumbersAndWeekdays) {
   EXPECT_EQ(DayNumber({1970, 1, 1}), 0);
   EXPECT_EQ(DayNumber({2010, 5, 7}) - DayNumber({2010, 5, 6}), 1);
   EXPECT_EQ(DayNumber({2011, 1, 1}) - DayNumber({2010, 1, 1}), 365);
-  EXPECT_EQ(IsoWeekday({2010, 5, 6}), 4);   // a Thursday
+  EXPECT_EQ(IsoWeekday({2010, 5, 6}), 4);    // a Thursday
   EXPECT_EQ(IsoWeekday({2026, 12, 20}), 7);  // a Sunday
   EXPECT_EQ(IsoWeekday({1969, 12, 29}), 1);  // a Monday before the epoch
   for (std::int64_t day = -800000; day < 3000000; day += 997) {

@@ -26,15 +26,23 @@ TEST(GbkText, ConvertsBothWays) {
 
 TEST(GbkText, DamagedBytesBecomeReplacementCharacters) {
   // 0xFF is no GBK byte; a lead byte at the very end has lost its second half.
-  EXPECT_EQ(GbkToUtf8("a\xff" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(GbkToUtf8("a\xff"
+                      "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(GbkToUtf8("\xb9\xd8\xbb"), "关\xEF\xBF\xBD");
   EXPECT_EQ(GbkToUtf8("\xb9\xd8\xffx\xbb\xfa"), "关\xEF\xBF\xBDx机");
 }
 
 TEST(GbkText, CharactersOutsideGbkBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToGbk("关\xF0\x9F\x98\x80机"), "\xb9\xd8?\xbb\xfa");
-  EXPECT_EQ(Utf8ToGbk("a\xff" "b"), "a?b");
-  EXPECT_EQ(Utf8ToGbk("\xe6" "ab"), "?ab") << "a broken sequence swallows no good byte";
+  EXPECT_EQ(Utf8ToGbk("a\xff"
+                      "b"),
+            "a?b");
+  EXPECT_EQ(Utf8ToGbk("\xe6"
+                      "ab"),
+            "?ab")
+      << "a broken sequence swallows no good byte";
 }
 
 TEST(GbkText, PrefixKeepsDoubleByteCharactersWhole) {

@@ -23,16 +23,15 @@ constexpr auto Unattended = SaveOccasion::Unattended;
 // One program's saves in order, with what each must bring.
 TEST(SaveFailureNotice, TellsTheUserOncePerFailureAndLogsEveryFailedSave) {
   const std::vector<Save> saves = {
-      {Tasks, true, User, false, false},         // nothing to say
-      {Tasks, false, Unattended, false, true},   // the tick must not wait for a box
-      {Tasks, false, User, true, true},          // the user has not been told yet
-      {Tasks, false, User, false, true},         // the same failure goes on: told already
-      {Settings, false, User, true, true},       // the other file is another failure
-      {Tasks, false, Unattended, false, true},   // a power action only logs
-      {Tasks, true, Unattended, false, false},   // the failure is over
-      {Tasks, false, User, true, true},          // a new failure is told again
-      {Settings, false, User, false, true},
-      {Settings, true, User, false, false},
+      {Tasks, true, User, false, false},        // nothing to say
+      {Tasks, false, Unattended, false, true},  // the tick must not wait for a box
+      {Tasks, false, User, true, true},         // the user has not been told yet
+      {Tasks, false, User, false, true},        // the same failure goes on: told already
+      {Settings, false, User, true, true},      // the other file is another failure
+      {Tasks, false, Unattended, false, true},  // a power action only logs
+      {Tasks, true, Unattended, false, false},  // the failure is over
+      {Tasks, false, User, true, true},         // a new failure is told again
+      {Settings, false, User, false, true},    {Settings, true, User, false, false},
       {Settings, false, User, true, true},
   };
   SaveFailureNotice notice;

@@ -72,7 +72,7 @@ std::filesystem::path Temporary(const std::filesystem::path& file) {
 }
 
 struct KillCase {
-  std::function<void(const std::filesystem::path& folder)> saveOld, saveNew;
+  std::function<void(const std::filesystem::path&folder)> saveOld, saveNew;
   std::function<std::filesystem::path(const std::filesystem::path& folder)> file;
   // Loads the file as the next start would, and checks it holds the old or the new contents.
   std::function<void(const std::filesystem::path& folder, bool expectNew)> checkLoad;

@@ -127,7 +127,7 @@ void BM_SaveTasksSteps(benchmark::State& state) {
   }
   const auto perSave = [&state](double seconds) { return seconds * 1000.0 / static_cast<double>(state.iterations()); };
   static constexpr std::array<const char*, StepClock::kSteps> kNames = {"create_ms", "write_ms",  "flush_ms",
-                                                                         "close_ms",  "rename_ms", "flush_folder_ms"};
+                                                                        "close_ms",  "rename_ms", "flush_folder_ms"};
   state.counters["image_ms"] = perSave(stepClock.serialise);
   for (std::size_t k = 0; k < StepClock::kSteps; ++k) state.counters[kNames[k]] = perSave(stepClock.seconds[k]);
 }

@@ -81,15 +81,15 @@ TEST_F(Settings, SavedSettingsComeBackAndApply) {
       .Times(2);
   {
     InSequence order;
-    for (auto window : {SchedulerWindow::Main, SchedulerWindow::Settings, SchedulerWindow::AddTask,
-                        SchedulerWindow::Warning}) {
+    for (auto window :
+         {SchedulerWindow::Main, SchedulerWindow::Settings, SchedulerWindow::AddTask, SchedulerWindow::Warning}) {
       EXPECT_CALL(windows_, SetTopMost(window, true));
     }
   }
   const AppliedSettings saved = SaveSettings(form, program_, Seams());
   EXPECT_TRUE(saved.startIdleWatch);
-  EXPECT_EQ(saved.idle, (IdleConfig{1, 12, SaverFolder(program_.folder) / PathFromUtf8(saver + ".scr"), 1,
-                                    2147483647, "关机"}));
+  EXPECT_EQ(saved.idle,
+            (IdleConfig{1, 12, SaverFolder(program_.folder) / PathFromUtf8(saver + ".scr"), 1, 2147483647, "关机"}));
 
   EXPECT_CALL(windows_, SetTopMost(_, true)).Times(4);
   const AppliedSettings loaded = LoadAndApplySettings(program_, Seams());
@@ -108,9 +108,8 @@ TEST_F(Settings, AStoredSaverNameMustBeAPlainFileName) {
     const char* name;
     bool plain;
   } cases[] = {
-      {"rain", true},     {"烟花", true},         {"", true},          {"my..saver", true},
-      {"..", false},      {".", false},           {"..\\..\\cmd", false}, {"../x", false},
-      {"C:evil", false},  {"a\\b", false},        {"x\nA", false},
+      {"rain", true},         {"烟花", true},  {"", true},        {"my..saver", true}, {"..", false},   {".", false},
+      {"..\\..\\cmd", false}, {"../x", false}, {"C:evil", false}, {"a\\b", false},     {"x\nA", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
@@ -153,19 +152,49 @@ TEST_F(Settings, AutoStartGoesMachineWideWhenAllowedAndElseToTheUser) {
   } cases[] = {
       {"administrator", {}, none, none, true, AutoStartOutcome::MachineWide, command, none},
       {"standard user", {machine}, none, none, true, AutoStartOutcome::ThisUser, none, command},
-      {"standard user, set by an administrator", {machine}, command, none, true, AutoStartOutcome::MachineWide,
-       command, none},
-      {"standard user, a stale machine value", {machine}, "\"D:\\old\\kestrune.exe\"", none, true,
-       AutoStartOutcome::ThisUser, "\"D:\\old\\kestrune.exe\"", command},
+      {"standard user, set by an administrator",
+       {machine},
+       command,
+       none,
+       true,
+       AutoStartOutcome::MachineWide,
+       command,
+       none},
+      {"standard user, a stale machine value",
+       {machine},
+       "\"D:\\old\\kestrune.exe\"",
+       none,
+       true,
+       AutoStartOutcome::ThisUser,
+       "\"D:\\old\\kestrune.exe\"",
+       command},
       {"administrator, a user copy left over", {}, none, command, true, AutoStartOutcome::MachineWide, command, none},
       {"nothing writable", {machine, user}, none, none, true, AutoStartOutcome::NotWritten, none, none},
-      {"nothing writable, the user's value already there", {machine, user}, none, command, true,
-       AutoStartOutcome::ThisUser, none, command},
+      {"nothing writable, the user's value already there",
+       {machine, user},
+       none,
+       command,
+       true,
+       AutoStartOutcome::ThisUser,
+       none,
+       command},
       {"standard user switches off", {machine}, none, command, false, AutoStartOutcome::Off, none, none},
       {"administrator switches off", {}, command, command, false, AutoStartOutcome::Off, none, none},
-      {"standard user cannot remove the machine value", {machine}, command, command, false,
-       AutoStartOutcome::NotRemoved, command, none},
-      {"off with nothing writable and nothing set", {machine, user}, none, none, false, AutoStartOutcome::Off, none,
+      {"standard user cannot remove the machine value",
+       {machine},
+       command,
+       command,
+       false,
+       AutoStartOutcome::NotRemoved,
+       command,
+       none},
+      {"off with nothing writable and nothing set",
+       {machine, user},
+       none,
+       none,
+       false,
+       AutoStartOutcome::Off,
+       none,
        none},
   };
   for (const auto& c : cases) {

@@ -91,18 +91,27 @@ TEST(TaskFile, DamagedFilesKeepWhatCanBeRead) {
       {"one byte", {1}, 1, {}},
       {"count 0", Concat({flag1, Record({0, 0, 0, 0}), weekdayRecord}), 1, {}},
       {"count negative", Concat({flag1, Record({0xff, 0xff, 0xff, 0xff}), weekdayRecord}), 1, {}},
-      {"flag the box does not take", Concat({Record({5, 0}), Record({1}), weekdayRecord}), std::nullopt,
+      {"flag the box does not take",
+       Concat({Record({5, 0}), Record({1}), weekdayRecord}),
+       std::nullopt,
        {kWeekdayTask}},
       {"count larger than the records", Concat({flag1, Record({3}), weekdayRecord}), 1, {kWeekdayTask, empty, empty}},
-      {"record cut short", Concat({flag1, Record({1}), Bytes(weekdayRecord.begin(), weekdayRecord.begin() + 8)}), 1,
+      {"record cut short",
+       Concat({flag1, Record({1}), Bytes(weekdayRecord.begin(), weekdayRecord.begin() + 8)}),
+       1,
        {onlyMode}},
-      {"text runs past the file", Concat({flag1, Record({1}), Bytes{2, 0, '7'}}), 1,
+      {"text runs past the file",
+       Concat({flag1, Record({1}), Bytes{2, 0, '7'}}),
+       1,
        {TaskRecord{std::string("7\0", 2), "", "", "", ""}}},
       {"text runs past its record",
-       Concat({flag1, Record({2}), Record({0x06, 0x00, 0xb0, 0xb4, 0xd0, 0xc7, 0xc6, 0xda, 0x7f, 0x00}),
-               weekdayRecord}),
-       1, {onlyMode, kWeekdayTask}},
-      {"bytes that are not GBK", Concat({flag1, Record({1}), Record({2, 0, 0xff, 'x', 1, 0, 0x81})}), 1,
+       Concat(
+           {flag1, Record({2}), Record({0x06, 0x00, 0xb0, 0xb4, 0xd0, 0xc7, 0xc6, 0xda, 0x7f, 0x00}), weekdayRecord}),
+       1,
+       {onlyMode, kWeekdayTask}},
+      {"bytes that are not GBK",
+       Concat({flag1, Record({1}), Record({2, 0, 0xff, 'x', 1, 0, 0x81})}),
+       1,
        {TaskRecord{"\xEF\xBF\xBDx", "\xEF\xBF\xBD", "", "", ""}}},
   };
   for (const auto& c : cases) {
@@ -127,8 +136,8 @@ TEST(TaskFile, ARecordFilledByItsFirstTextSavesBackUnchanged) {
 // A long list is made and written a piece at a time: every record, those on either side of a
 // piece's end included, holds what a one-task file holds for its task.
 TEST(TaskFile, ALongListSavesEachRecordAsAOneTaskFileHoldsIt) {
-  const TaskRecord longText{"按星期", std::string(60, 'y'), "星期五星期五星期五星期五星期五星期五星期五星期五星期五", "1:2:3",
-                            "注销"};
+  const TaskRecord longText{"按星期", std::string(60, 'y'), "星期五星期五星期五星期五星期五星期五星期五星期五星期五",
+                            "1:2:3", "注销"};
   const std::vector<TaskRecord> kinds{kWeekdayTask, kDateTask, kRestartTask, longText, TaskRecord{}};
   std::vector<Bytes> records;
   for (const TaskRecord& task : kinds) {
@@ -219,7 +228,8 @@ TEST(TaskFile, LoadingInPiecesGivesWhatTheWholeFileGives) {
   const std::size_t piece = ReplaceWriteChunk;
   const auto cut = [&full](std::size_t size) { return Bytes(full.begin(), full.begin() + static_cast<long>(size)); };
   const auto withCount = [](Bytes file, std::uint32_t count) {
-    for (int i = 0; i < 4; ++i) file[RecordSize + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      file[RecordSize + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(count >> (8 * i));
     return file;
   };
   const struct {

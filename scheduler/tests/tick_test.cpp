@@ -34,7 +34,8 @@ TEST(EvaluateTask, DateRanges) {
       {"time passed", ByDate("2026-12-01", "2026-12-31", "8:5:0"), {TaskOutcome::Due, ""}},
       {"ended yesterday", ByDate("2026-12-01", "2026-12-15", "23:00:00"), {TaskOutcome::Expired, ""}},
       {"starts tomorrow", ByDate("2026-12-17", "2026-12-18", "23:00:00"), {TaskOutcome::OutOfRange, ""}},
-      {"start after its end, on the end day", ByDate("2026-12-20", "2026-12-16", "23:00:00"),
+      {"start after its end, on the end day",
+       ByDate("2026-12-20", "2026-12-16", "23:00:00"),
        {TaskOutcome::Skipped, ""}},
       {"unreadable start", ByDate("2026-12-", "2026-12-31", "23:00:00"), {TaskOutcome::Skipped, ""}},
       {"unreadable end", ByDate("2026-12-01", "2026-13-40", "23:00:00"), {TaskOutcome::Skipped, ""}},
@@ -57,9 +58,14 @@ TEST(EvaluateTask, WeekdayRanges) {
     const char* to;
     std::vector<int> activeDays;
   } cases[] = {
-      {mon, fri, {1, 2, 3, 4, 5}},    {sat, sun, {6, 7}},       {sun, wed, {1, 2, 3, 7}},
-      {sun, sun, {1, 2, 3, 4, 5, 6, 7}}, {fri, tue, {}},          {wed, wed, {3}},
-      {"星期八", fri, {}},             {mon, "", {}},
+      {mon, fri, {1, 2, 3, 4, 5}},
+      {sat, sun, {6, 7}},
+      {sun, wed, {1, 2, 3, 7}},
+      {sun, sun, {1, 2, 3, 4, 5, 6, 7}},
+      {fri, tue, {}},
+      {wed, wed, {3}},
+      {"星期八", fri, {}},
+      {mon, "", {}},
   };
   for (const auto& c : cases) {
     for (int weekday = 1; weekday <= 7; ++weekday) {

@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include "FrmMain.h"
+#include "accessible_name.h"
 #include "control_ids.h"
 #include "local_clock.h"
-#include "accessible_name.h"
 
 namespace kestrune::win32 {
 namespace {
@@ -52,15 +52,16 @@ void FrmAddNew::CreateRangeControls(const std::wstring& pictures) {
     const int left = static_cast<int>(i) * 2700;
     weekdayLabels_[i] = AddLabel(fromTo[i], TwipsRect(600 + left, 1380, 300, 240));
     if (i == 0) EndGroup(weekdayLabels_[i]);
-    weekdays_[i] = AddDropDownList(TwipsRect(900 + left, 1350, 1500, 300), IdAddWeekdayFrom + static_cast<int>(i), 2400);
+    weekdays_[i] =
+        AddDropDownList(TwipsRect(900 + left, 1350, 1500, 300), IdAddWeekdayFrom + static_cast<int>(i), 2400);
     FillComboBox(weekdays_[i], weekdayNames, today);
 
     const int top = kDateFrameTop + kDateFieldTopInFrame;
     dateLabels_[i] = AddLabel(fromTo[i], TwipsRect(kDateFieldLeft[i] - 300, top + 30, 300, 240));
     dates_[i] = AddEdit(TwipsRect(kDateFieldLeft[i], top, 1500, 300), IdAddDateFrom + static_cast<int>(i), 10);
     HookEdit(dates_[i], *this);
-    AddPictureButton(image3_[i], IdAddPickFrom + static_cast<int>(i), TwipsRect(kDateFieldLeft[i] + 1530, top - 15, 720, 330),
-                      pictures, L"选择", L"选择");
+    AddPictureButton(image3_[i], IdAddPickFrom + static_cast<int>(i),
+                     TwipsRect(kDateFieldLeft[i] + 1530, top - 15, 720, 330), pictures, L"选择", L"选择");
     ClipSiblings(image3_[i].hwnd());
   }
   NameControl(weekdays_[0], L"开始星期");
@@ -97,9 +98,9 @@ void FrmAddNew::CreateTimeAndActionControls(const std::wstring& pictures) {
 
 // MV, the month calendar the pick buttons open, sized to show one month.
 void FrmAddNew::CreateCalendar() {
-  calendar_ = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd(),
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdAddCalendar)), GetModuleHandleW(nullptr),
-                              nullptr);
+  calendar_ =
+      CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd(),
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdAddCalendar)), GetModuleHandleW(nullptr), nullptr);
   FitCalendar();
   SYSTEMTIME today;
   GetLocalTime(&today);
@@ -247,11 +248,20 @@ void FrmAddNew::OnCommand(int id, int code, HWND control) {
     case IDCANCEL:  // Esc
       Close();
       break;
-    case IdAddPickFrom: ShowCalendar(0); break;
-    case IdAddPickTo: ShowCalendar(1); break;
-    case IdAddAdd: Add(); break;
-    case IdAddClose: Close(); break;
-    default: break;
+    case IdAddPickFrom:
+      ShowCalendar(0);
+      break;
+    case IdAddPickTo:
+      ShowCalendar(1);
+      break;
+    case IdAddAdd:
+      Add();
+      break;
+    case IdAddClose:
+      Close();
+      break;
+    default:
+      break;
   }
 }
 

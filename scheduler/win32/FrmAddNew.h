@@ -50,21 +50,21 @@ class FrmAddNew : public Form, public EditHooks {
 
   FrmMain& main_;
   AddMode mode_ = AddMode::Weekday;
-  HWND option0_ = nullptr;  // by date range
-  HWND option1_ = nullptr;  // by weekday
+  HWND option0_ = nullptr;          // by date range
+  HWND option1_ = nullptr;          // by weekday
   std::array<HWND, 2> weekdays_{};  // Combo2(0), Combo2(1)
   std::array<HWND, 2> dates_{};     // TxtData(0), TxtData(1)
   std::array<HWND, 2> weekdayLabels_{};
   std::array<HWND, 2> dateLabels_{};
-  HWND calendar_ = nullptr;         // MV
-  int calendarField_ = 0;           // the date field the calendar writes into
+  HWND calendar_ = nullptr;  // MV
+  int calendarField_ = 0;    // the date field the calendar writes into
   HWND combo1_ = nullptr;
   TimeFieldGroup timeFields_;
-  int markerTopTwips_ = 825;        // Shape1
+  int markerTopTwips_ = 825;  // Shape1
   bool applyingDate_ = false;
 
-  PictureButton image1_;                // 增加
-  PictureButton image2_;                // 关闭
+  PictureButton image1_;                 // 增加
+  PictureButton image2_;                 // 关闭
   std::array<PictureButton, 2> image3_;  // 选择
   ScaledFont boldFont_;
 };

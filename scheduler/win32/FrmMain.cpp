@@ -2,12 +2,12 @@
 
 #include <commctrl.h>
 
+#include "accessible_name.h"
+#include "control_ids.h"
 #include "core/countdown.h"
 #include "core/task_file.h"
 #include "core/tick.h"
-#include "control_ids.h"
 #include "local_clock.h"
-#include "accessible_name.h"
 
 namespace kestrune::win32 {
 namespace {
@@ -214,7 +214,9 @@ void FrmMain::StartSaver(const std::filesystem::path& saverFile) {
 void FrmMain::SetTopMost(SchedulerWindow window, bool topMost) {
   HWND target = nullptr;
   switch (window) {
-    case SchedulerWindow::Main: target = hwnd(); break;
+    case SchedulerWindow::Main:
+      target = hwnd();
+      break;
     // A window is made not on top, so only putting it on top needs it made now.
     case SchedulerWindow::Settings:
       if (topMost || frmset_.hwnd()) target = frmset_.Window();
@@ -482,18 +484,41 @@ void FrmMain::OnCommand(int id, int code) {
   }
   if (code != BN_CLICKED) return;
   switch (id) {
-    case IdMainCountdownButton: ToggleCountdown(); break;
-    case IdMainTray: HideToTray(); break;
-    case IdMainSettings: frmset_.Open(); break;
-    case IdMainExit: ExitQuestion(); break;
-    case IdMainLogOff: ExecuteNow(ActionLogOff); break;
-    case IdMainStandby: ExecuteNow(ActionStandby); break;
-    case IdMainRestart: ExecuteNow(ActionRestart); break;
-    case IdMainShutDown: ExecuteNow(ActionShutDown); break;
-    case IdMainAdd: AddDialog().Open(); break;
-    case IdMainDelete: DeleteSelected(); break;
-    case IdMainDeleteAll: DeleteAll(); break;
-    default: break;
+    case IdMainCountdownButton:
+      ToggleCountdown();
+      break;
+    case IdMainTray:
+      HideToTray();
+      break;
+    case IdMainSettings:
+      frmset_.Open();
+      break;
+    case IdMainExit:
+      ExitQuestion();
+      break;
+    case IdMainLogOff:
+      ExecuteNow(ActionLogOff);
+      break;
+    case IdMainStandby:
+      ExecuteNow(ActionStandby);
+      break;
+    case IdMainRestart:
+      ExecuteNow(ActionRestart);
+      break;
+    case IdMainShutDown:
+      ExecuteNow(ActionShutDown);
+      break;
+    case IdMainAdd:
+      AddDialog().Open();
+      break;
+    case IdMainDelete:
+      DeleteSelected();
+      break;
+    case IdMainDeleteAll:
+      DeleteAll();
+      break;
+    default:
+      break;
   }
 }
 

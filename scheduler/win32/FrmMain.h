@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "FrmAddNew.h"
+#include "FrmWaring.h"
+#include "Frmset.h"
 #include "core/idle_watch.h"
 #include "core/power_actions.h"
 #include "core/save_failure.h"
 #include "core/scheduler_effects.h"
 #include "core/settings.h"
 #include "core/task_table.h"
-#include "FrmAddNew.h"
-#include "FrmWaring.h"
-#include "Frmset.h"
 #include "form.h"
 #include "picture_button.h"
 #include "platform_seams.h"
@@ -59,8 +59,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   // `owner`; the tick and the power actions only log it and go on.
   void SaveTaskFile(SaveOccasion occasion, HWND owner);
   // Shows or logs a save's failure, as the core decides.
-  void ReportSave(SavedFile saved, const std::filesystem::path& file, bool written, SaveOccasion occasion,
-                  HWND owner);
+  void ReportSave(SavedFile saved, const std::filesystem::path& file, bool written, SaveOccasion occasion, HWND owner);
 
   // SchedulerEffects: the tick's saves are unattended.
   void SaveTasks() override;
@@ -110,7 +109,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   SaveFailureNotice saveNotice_;
   TaskListView list_;
   std::unique_ptr<TrayIcon> tray_;
-  UINT taskbarCreated_ = 0;  // the shell's "TaskbarCreated", sent when it starts again
+  UINT taskbarCreated_ = 0;   // the shell's "TaskbarCreated", sent when it starts again
   HMENU trayMenu_ = nullptr;  // M0
   IdleWatch idle_;
   std::int16_t closeToTray_ = 0;
@@ -129,8 +128,8 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   HWND option1_ = nullptr;  // "强制"
   HWND option2_ = nullptr;  // "正常"
   HWND combo1_ = nullptr;
-  HWND label2_ = nullptr;   // remaining time of the countdown
-  HWND label3_ = nullptr;   // clock
+  HWND label2_ = nullptr;  // remaining time of the countdown
+  HWND label3_ = nullptr;  // clock
   bool tickRunning_ = false;
   WaitTimes waitTimes_;
 

@@ -27,7 +27,8 @@ bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder) {
   label1_ = AddLabel(L"60", TwipsRect(3700, 960, 1400, 700), SS_CENTER, bigFont_.get(), IdWarningCount);
   AddLabel(L"秒", TwipsRect(5160, 1200, 500, 300), SS_LEFT, noteFont_.get());
   AddLabel(L"关闭此提示不会取消任务，时间一到即执行。", TwipsRect(360, 1860, 6000, 300), SS_LEFT);
-  AddPictureButton(image1_, IdWarningDismiss, TwipsRect(2370, 2340, 1920, 600), pictureFolder, L"我知道了", L"我知道了");
+  AddPictureButton(image1_, IdWarningDismiss, TwipsRect(2370, 2340, 1920, 600), pictureFolder, L"我知道了",
+                   L"我知道了");
   return true;
 }
 

@@ -1,10 +1,10 @@
 #include "Frmset.h"
 
+#include "FrmMain.h"
+#include "accessible_name.h"
+#include "control_ids.h"
 #include "core/settings_file.h"
 #include "core/time_fields.h"
-#include "FrmMain.h"
-#include "control_ids.h"
-#include "accessible_name.h"
 
 namespace kestrune::win32 {
 namespace {
@@ -28,7 +28,8 @@ bool Frmset::Create(HWND owner) {
   boldFont_ = AddFont(SongTi, 9, FontWeight::Bold);
   const std::wstring pictures = main_.PictureFolder();
 
-  check1_ = AddCheckBox(L"窗口总在最前面（本程序的窗口显示在其他窗口之上）", TwipsRect(450, 720, 5900, 270), IdSetTopMost);
+  check1_ =
+      AddCheckBox(L"窗口总在最前面（本程序的窗口显示在其他窗口之上）", TwipsRect(450, 720, 5900, 270), IdSetTopMost);
   check2_ = AddCheckBox(L"开机自动运行（随 Windows 启动）", TwipsRect(450, 1080, 5900, 270), IdSetAutoStart);
   check5_ = AddCheckBox(L"点击关闭按钮时隐藏到托盘，不退出", TwipsRect(450, 1440, 5900, 270), IdSetCloseToTray);
 

@@ -29,44 +29,44 @@ enum ControlId : int {
   IdMainRemaining = 128,        // Label2
   IdMainClock = 129,            // Label3
   // tray menu M0
-  IdMenuShow = 150,             // showmain
-  IdMenuExit = 151,             // exitsys
+  IdMenuShow = 150,  // showmain
+  IdMenuExit = 151,  // exitsys
 
   // FrmAddNew
-  IdAddByDate = 200,            // Option1(0)
-  IdAddByWeekday = 201,         // Option1(1)
-  IdAddWeekdayFrom = 202,       // Combo2(0)
-  IdAddWeekdayTo = 203,         // Combo2(1)
-  IdAddDateFrom = 204,          // TxtData(0)
-  IdAddDateTo = 205,            // TxtData(1)
-  IdAddPickFrom = 206,          // Image3(0)
-  IdAddPickTo = 207,            // Image3(1)
-  IdAddCalendar = 208,          // MV
-  IdAddHours = 209,             // Text1(0)
-  IdAddMinutes = 210,           // Text1(1)
-  IdAddSeconds = 211,           // Text1(2)
-  IdAddAction = 212,            // Combo1
-  IdAddAdd = 213,               // Image1
-  IdAddClose = 214,             // Image2
+  IdAddByDate = 200,       // Option1(0)
+  IdAddByWeekday = 201,    // Option1(1)
+  IdAddWeekdayFrom = 202,  // Combo2(0)
+  IdAddWeekdayTo = 203,    // Combo2(1)
+  IdAddDateFrom = 204,     // TxtData(0)
+  IdAddDateTo = 205,       // TxtData(1)
+  IdAddPickFrom = 206,     // Image3(0)
+  IdAddPickTo = 207,       // Image3(1)
+  IdAddCalendar = 208,     // MV
+  IdAddHours = 209,        // Text1(0)
+  IdAddMinutes = 210,      // Text1(1)
+  IdAddSeconds = 211,      // Text1(2)
+  IdAddAction = 212,       // Combo1
+  IdAddAdd = 213,          // Image1
+  IdAddClose = 214,        // Image2
 
   // Frmset
-  IdSetTopMost = 300,           // Check1
-  IdSetAutoStart = 301,         // Check2
-  IdSetSaverOn = 302,           // Check3
-  IdSetSaverName = 303,         // Combo1
-  IdSetSaverMinutes = 304,      // Text1
-  IdSetPreview = 305,           // Image1
-  IdSetActionOn = 306,          // Check4
-  IdSetActionName = 307,        // Combo2
-  IdSetActionMinutes = 308,     // Text2
-  IdSetCloseToTray = 309,       // Check5
-  IdSetSave = 310,              // Image2
-  IdSetCancel = 311,            // Image3
+  IdSetTopMost = 300,        // Check1
+  IdSetAutoStart = 301,      // Check2
+  IdSetSaverOn = 302,        // Check3
+  IdSetSaverName = 303,      // Combo1
+  IdSetSaverMinutes = 304,   // Text1
+  IdSetPreview = 305,        // Image1
+  IdSetActionOn = 306,       // Check4
+  IdSetActionName = 307,     // Combo2
+  IdSetActionMinutes = 308,  // Text2
+  IdSetCloseToTray = 309,    // Check5
+  IdSetSave = 310,           // Image2
+  IdSetCancel = 311,         // Image3
 
   // FrmWaring
-  IdWarningDismiss = 400,       // Image1
-  IdWarningCount = 401,         // Label1
-  IdWarningAction = 402,        // Label2
+  IdWarningDismiss = 400,  // Image1
+  IdWarningCount = 401,    // Label1
+  IdWarningAction = 402,   // Label2
 };
 
 }  // namespace kestrune::win32

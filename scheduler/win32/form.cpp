@@ -121,8 +121,8 @@ std::wstring ComboText(HWND combo) {
 }
 
 bool SelectComboText(HWND combo, std::wstring_view text) {
-  const auto index =
-      SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
+  const auto index = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
   if (index == CB_ERR) return false;
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   return true;
@@ -186,7 +186,8 @@ bool Form::CreateForm(const wchar_t* className, std::wstring_view caption, DWORD
   BOOL alwaysCues = FALSE;
   SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &alwaysCues, 0);
   hideFocus_ = !alwaysCues;
-  SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(alwaysCues ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+  SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(alwaysCues ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL),
+               0);
   return true;
 }
 
@@ -332,8 +333,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Form::FocusInside() {
   HWND target = savedFocus_;
-  if (!target || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowVisible(target) ||
-      !IsWindowEnabled(target)) {
+  if (!target || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
     target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
   }
   if (target) SetFocus(target);
@@ -342,9 +342,10 @@ void Form::FocusInside() {
 HWND Form::AddControl(const wchar_t* className, std::wstring_view text, DWORD style, RECT twips, int id, HFONT font) {
   const int left = Pixels(twips.left);
   const int top = Pixels(twips.top);
-  HWND control = CreateWindowExW(0, className, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
-                                 left, top, Pixels(twips.right) - left, Pixels(twips.bottom) - top, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  HWND control =
+      CreateWindowExW(0, className, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, left,
+                      top, Pixels(twips.right) - left, Pixels(twips.bottom) - top, hwnd_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   const HFONT shown = font ? font : font_.get();
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
   Track(control, twips, shown);
@@ -381,9 +382,9 @@ void Form::EndGroup(HWND firstAfter) {
 }
 
 void Form::NameControl(HWND control, std::wstring_view name) {
-  HWND label = CreateWindowExW(0, L"STATIC", std::wstring(name).c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
-                               0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), GetModuleHandleW(nullptr),
-                               nullptr);
+  HWND label =
+      CreateWindowExW(0, L"STATIC", std::wstring(name).c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, hwnd_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), GetModuleHandleW(nullptr), nullptr);
   if (label) {
     HWND before = GetWindow(control, GW_HWNDPREV);
     SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -444,12 +445,13 @@ void Form::PaintFrames(HDC dc) const {
     GetTextMetricsW(dc, &metrics);
     const int captionMiddle = pixels.top + metrics.tmHeight / 2;
     RoundRect(dc, pixels.left, captionMiddle, pixels.right, pixels.bottom, corner, corner);
-    TextOutW(dc, pixels.left + ScaleFrom96(8, dpi_), pixels.top, frame.text.c_str(), static_cast<int>(frame.text.size()));
+    TextOutW(dc, pixels.left + ScaleFrom96(8, dpi_), pixels.top, frame.text.c_str(),
+             static_cast<int>(frame.text.size()));
   }
 }
 
-void Form::PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft,
-                          int captionRight, TitleOverflow overflow) const {
+void Form::PaintTitleBand(HDC dc, int width, HFONT font, std::wstring_view caption, int captionLeft, int captionRight,
+                          TitleOverflow overflow) const {
   const RECT band{0, 0, width, Pixels(kTitleBandTwips)};
   Brush bandBrush(CreateSolidBrush(Themed(kTitleBandColour, COLOR_HIGHLIGHT)));
   FillRect(dc, &band, bandBrush.get());

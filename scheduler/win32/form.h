@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "gdi_handles.h"
-#include "utf16.h"
-#include "window_procedure.h"
 #include "core/message.h"
+#include "gdi_handles.h"
 #include "picture_button.h"
+#include "utf16.h"
 #include "window_dpi.h"
+#include "window_procedure.h"
 
 namespace kestrune::win32 {
 

@@ -100,7 +100,8 @@ HWND CreateHiddenOwner(HICON icon) {
   wc.hIcon = icon;
   wc.lpszClassName = kOwnerClass;
   RegisterClassExW(&wc);
-  return CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                         nullptr);
 }
 
 }  // namespace

@@ -50,9 +50,8 @@ PictureButton::~PictureButton() {
   if (hwnd_) DestroyWindow(hwnd_);  // WM_NCDESTROY forgets the handle
 }
 
-bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
-                           const std::wstring& pictureFolder, const std::wstring& stem,
-                           const std::wstring& text) {
+bool PictureButton::Create(HWND parent, int id, const RECT& bounds, const std::wstring& pictureFolder,
+                           const std::wstring& stem, const std::wstring& text) {
   if (hwnd_) DestroyWindow(hwnd_);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
 
@@ -61,8 +60,7 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
   leftHeld_ = false;
   repeatedMouse_ = -1;
   for (PictureState state : {PictureState::Normal, PictureState::Hover, PictureState::Pressed}) {
-    pictures_[StateIndex(state)] =
-        LoadPictureFile(pictureFolder + L"\\" + stem + kStateSuffix[StateIndex(state)]);
+    pictures_[StateIndex(state)] = LoadPictureFile(pictureFolder + L"\\" + stem + kStateSuffix[StateIndex(state)]);
   }
   RECT place = bounds;
   const Picture& normal = pictures_[StateIndex(PictureState::Normal)];
@@ -90,9 +88,8 @@ bool PictureButton::Create(HWND parent, int id, const RECT& bounds,
 void PictureButton::MakeOwnFont(int height, int dpi) {
   // Half the button's height, within limits that grow with the DPI like the button itself.
   const int size = std::clamp(height / 2, ScaleFrom96(12, dpi), ScaleFrom96(20, dpi));
-  ownFont_.reset(CreateFontW(-size, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, kTextFace));
+  ownFont_.reset(CreateFontW(-size, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kTextFace));
 }
 
 void PictureButton::SetDpi(int dpi) {
@@ -132,8 +129,7 @@ void PictureButton::SetOverlayText(const std::wstring& text) {
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-LRESULT CALLBACK PictureButton::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
+LRESULT CALLBACK PictureButton::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<PictureButton*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   const WNDPROC system = self->systemProc_;
@@ -227,8 +223,7 @@ LRESULT PictureButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) {
         if (IsWindowEnabled(hwnd_)) {
-          SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(hwnd_));
+          SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd_));
         }
         return 0;
       }
@@ -279,8 +274,7 @@ void PictureButton::OnLeftButtonUp(LPARAM lParam) {
   if (!inside) return;
   // The parent may hide or destroy this button while it handles the click: nothing of this
   // object is touched after the message.
-  SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED),
-               reinterpret_cast<LPARAM>(hwnd_));
+  SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd_));
 }
 
 bool PictureButton::Inside(LPARAM lParam) const {
@@ -323,15 +317,13 @@ void PictureButton::Paint(HDC dc) const {
     } else {
       SetStretchBltMode(target, HALFTONE);
       SetBrushOrgEx(target, 0, 0, nullptr);
-      StretchBlt(target, 0, 0, width, height, source.get(), 0, 0, picture.size.cx,
-                 picture.size.cy, SRCCOPY);
+      StretchBlt(target, 0, 0, width, height, source.get(), 0, 0, picture.size.cx, picture.size.cy, SRCCOPY);
     }
     if (!enabled) FadeToFace(target, client);
     if (!overlayText_.empty()) {
       RECT box = client;
       if (shown == PictureState::Pressed) OffsetRect(&box, 1, 1);
-      PaintCentredText(target, box, overlayText_,
-                       enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_GRAYTEXT),
+      PaintCentredText(target, box, overlayText_, enabled ? RGB(255, 255, 255) : GetSysColor(COLOR_GRAYTEXT),
                        enabled ? RGB(0, 0, 0) : CLR_INVALID);
     }
   } else {
@@ -339,8 +331,7 @@ void PictureButton::Paint(HDC dc) const {
   }
 
   // The focus shows only to a keyboard user: the window's cues are hidden after mouse use.
-  if (GetFocus() == hwnd_ &&
-      !(SendMessageW(GetAncestor(hwnd_, GA_ROOT), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+  if (GetFocus() == hwnd_ && !(SendMessageW(GetAncestor(hwnd_, GA_ROOT), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
     RECT focus = client;
     InflateRect(&focus, -3, -3);
     SetTextColor(target, RGB(0, 0, 0));
@@ -354,8 +345,7 @@ void PictureButton::Paint(HDC dc) const {
 void PictureButton::PaintPlainFace(HDC dc, const RECT& client, PictureState shown) const {
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   RECT frame = client;
-  DrawFrameControl(dc, &frame, DFC_BUTTON,
-                   DFCS_BUTTONPUSH | (shown == PictureState::Pressed ? DFCS_PUSHED : 0));
+  DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (shown == PictureState::Pressed ? DFCS_PUSHED : 0));
   RECT box = client;
   if (shown == PictureState::Hover) {
     RECT rim = client;
@@ -382,8 +372,8 @@ void PictureButton::FadeToFace(HDC dc, const RECT& client) {
   GdiAlphaBlend(dc, 0, 0, client.right, client.bottom, face.get(), 0, 0, 1, 1, blend);
 }
 
-void PictureButton::PaintCentredText(HDC dc, const RECT& box, const std::wstring& text,
-                                     COLORREF colour, COLORREF shadow) const {
+void PictureButton::PaintCentredText(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour,
+                                     COLORREF shadow) const {
   if (text.empty()) return;
   Selection font(dc, TextFont());
   SetBkMode(dc, TRANSPARENT);

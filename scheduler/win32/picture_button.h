@@ -42,8 +42,8 @@ class PictureButton {
   // bounds are client pixels of the parent; empty bounds (no width or no height) take the
   // size of the normal picture at bounds' top left. pictureFolder ends without a separator
   // (e.g. "<program folder>\res\button"). The pictures are read here, once.
-  bool Create(HWND parent, int id, const RECT& bounds, const std::wstring& pictureFolder,
-              const std::wstring& stem, const std::wstring& text);
+  bool Create(HWND parent, int id, const RECT& bounds, const std::wstring& pictureFolder, const std::wstring& stem,
+              const std::wstring& text);
 
   void SetState(PictureState state);  // repaints only when the state changes
   PictureState state() const { return state_; }
@@ -83,8 +83,7 @@ class PictureButton {
   void Paint(HDC dc) const;
   void PaintPlainFace(HDC dc, const RECT& client, PictureState shown) const;
   static void FadeToFace(HDC dc, const RECT& client);
-  void PaintCentredText(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour,
-                        COLORREF shadow) const;
+  void PaintCentredText(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour, COLORREF shadow) const;
   HFONT TextFont() const;
   void MakeOwnFont(int height, int dpi);
   bool Inside(LPARAM lParam) const;

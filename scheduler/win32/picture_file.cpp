@@ -31,8 +31,7 @@ class FileHandle {
 // Movable memory from GlobalAlloc, freed unless a stream took it over.
 class GlobalMemory {
  public:
-  explicit GlobalMemory(SIZE_T bytes)
-      : memory_(bytes > 0 ? GlobalAlloc(GMEM_MOVEABLE, bytes) : nullptr) {}
+  explicit GlobalMemory(SIZE_T bytes) : memory_(bytes > 0 ? GlobalAlloc(GMEM_MOVEABLE, bytes) : nullptr) {}
   GlobalMemory(GlobalMemory&& other) noexcept : memory_(other.release()) {}
   GlobalMemory& operator=(GlobalMemory&&) = delete;
   GlobalMemory(const GlobalMemory&) = delete;
@@ -101,12 +100,11 @@ class ComApartment {
 // The whole file in movable global memory, the form a picture stream reads.
 GlobalMemory ReadWholeFile(const std::wstring& path, DWORD& size) {
   size = 0;
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return GlobalMemory(0);
   LARGE_INTEGER length = {};
-  if (!GetFileSizeEx(file.get(), &length) || length.QuadPart <= 0 ||
-      length.QuadPart > kLargestPictureFile) {
+  if (!GetFileSizeEx(file.get(), &length) || length.QuadPart <= 0 || length.QuadPart > kLargestPictureFile) {
     return GlobalMemory(0);
   }
   const DWORD bytes = static_cast<DWORD>(length.QuadPart);
@@ -142,8 +140,8 @@ Picture LoadPictureFile(const std::wstring& path) {
   }
   SHORT type = PICTYPE_NONE;
   OLE_HANDLE handle = 0;
-  if (FAILED(picture->get_Type(&type)) || type != PICTYPE_BITMAP ||
-      FAILED(picture->get_Handle(&handle)) || handle == 0) {
+  if (FAILED(picture->get_Type(&type)) || type != PICTYPE_BITMAP || FAILED(picture->get_Handle(&handle)) ||
+      handle == 0) {
     return result;
   }
   // The picture object owns its bitmap and deletes it with itself; keep a copy of our own.

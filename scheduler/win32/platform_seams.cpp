@@ -21,9 +21,10 @@ enum class KeyUse { Write, Read };
 class RegistryKey {
  public:
   RegistryKey(RegistryRoot root, std::string_view path, KeyUse use) {
-    const LONG opened = use == KeyUse::Write ? RegCreateKeyExW(RootKey(root), Wide(path).c_str(), 0, nullptr, 0,
-                                                               KEY_SET_VALUE, nullptr, &key_, nullptr)
-                                             : RegOpenKeyExW(RootKey(root), Wide(path).c_str(), 0, KEY_QUERY_VALUE, &key_);
+    const LONG opened =
+        use == KeyUse::Write
+            ? RegCreateKeyExW(RootKey(root), Wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr)
+            : RegOpenKeyExW(RootKey(root), Wide(path).c_str(), 0, KEY_QUERY_VALUE, &key_);
     if (opened != ERROR_SUCCESS) key_ = nullptr;
   }
   RegistryKey(const RegistryKey&) = delete;
@@ -58,10 +59,14 @@ void AppendLine(const std::filesystem::path& file, const std::string& line) {
 
 std::string_view ExitActionName(std::uint32_t flags) {
   switch (flags & ~ExitForce) {
-    case ExitLogOff: return ActionLogOff;
-    case ExitReboot: return ActionRestart;
-    case ExitPowerOff: return ActionShutDown;
-    default: return "?";
+    case ExitLogOff:
+      return ActionLogOff;
+    case ExitReboot:
+      return ActionRestart;
+    case ExitPowerOff:
+      return ActionShutDown;
+    default:
+      return "?";
   }
 }
 
@@ -96,8 +101,8 @@ void Win32PowerApi::ExitWindowsEx(std::uint32_t flags) { ::ExitWindowsEx(flags, 
 void Win32PowerApi::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
   HMODULE powrprof = LoadLibraryW(L"powrprof.dll");
   if (!powrprof) return;
-  auto function = reinterpret_cast<SetSuspendStateFunction>(
-      reinterpret_cast<void*>(GetProcAddress(powrprof, "SetSuspendState")));
+  auto function =
+      reinterpret_cast<SetSuspendStateFunction>(reinterpret_cast<void*>(GetProcAddress(powrprof, "SetSuspendState")));
   if (function) function(hibernate, forceCritical, disableWakeEvent);
   // The DLL stays loaded: a later standby needs it again.
 }
@@ -108,8 +113,8 @@ void DryRunPowerApi::ExitWindowsEx(std::uint32_t flags) {
 }
 
 void DryRunPowerApi::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
-  AppendLine(logFile_, Timestamp() + "\tSetSuspendState\t" + std::string(ActionStandby) + "\thibernate=" +
-                           (hibernate ? "1" : "0") + " forceCritical=" + (forceCritical ? "1" : "0") +
+  AppendLine(logFile_, Timestamp() + "\tSetSuspendState\t" + std::string(ActionStandby) +
+                           "\thibernate=" + (hibernate ? "1" : "0") + " forceCritical=" + (forceCritical ? "1" : "0") +
                            " disableWakeEvent=" + (disableWakeEvent ? "1" : "0"));
 }
 

@@ -2,10 +2,10 @@
 
 #include <windowsx.h>
 
-#include "core/gbk_text.h"
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include "core/gbk_text.h"
 
 #include "form.h"
 

@@ -20,14 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line_number.h"
 #include "core/director.h"
 #include "core/flock_scene.h"
 #include "core/ribbon_image.h"
-#include "png_output.h"
+#include "frame_hash.h"
 #include "gl/flock_gl.h"
 #include "offscreen_context.h"
-#include "command_line_number.h"
-#include "frame_hash.h"
+#include "png_output.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ bool readSize(std::string_view text, Options& options) {
 
 bool readFlock(std::string_view text, Options& options) {
   const std::size_t x = text.find('x');
-  return x != std::string_view::npos && ParseNumber(text.substr(0, x), 1, corvane::MemberCapacity, options.fixedBirds) &&
+  return x != std::string_view::npos &&
+         ParseNumber(text.substr(0, x), 1, corvane::MemberCapacity, options.fixedBirds) &&
          ParseNumber(text.substr(x + 1), 1, corvane::TrailCapacity, options.fixedTrail);
 }
 

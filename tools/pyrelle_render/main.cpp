@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "raster_canvas.h"
-#include "pyrelle_scene.h"
 #include "chosen_frames.h"
 #include "command_line_number.h"
+#include "pyrelle_scene.h"
+#include "raster_canvas.h"
 
 namespace {
 

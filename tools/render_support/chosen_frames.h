@@ -11,9 +11,9 @@ namespace render_tools {
 // Where a headless renderer puts its frames: "<folder>/<namePrefix>_NNNNNN.png". `tool` names
 // the program in its error messages.
 struct FrameFolder {
-    const char* tool;
-    const char* namePrefix;
-    std::string path;
+  const char* tool;
+  const char* namePrefix;
+  std::string path;
 };
 
 // Creates the folder (and its parents); false, after telling stderr why, when it cannot.

@@ -37,45 +37,45 @@ void Click(const Args& args, JsonWriter& json, MouseButton button, ClickCount co
 
 void AddInputCommands(CommandTable& commands) {
   commands.insert({
-    {L"click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Left, ClickCount::Single); }},
-    {L"double-click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Left, ClickCount::Double); }},
-    {L"right-click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Right, ClickCount::Single); }},
-    {L"press",
-     [](const Args& args, JsonWriter&) {
-       RequireArgs(args, 1, 1, "press HWND");
-       // Posted, not sent: a button that opens a modal box must not block the driver.
-       PostMessageW(ParseWindow(args[0]), BM_CLICK, 0, 0);
-     }},
-    {L"focus",
-     [](const Args& args, JsonWriter&) {
-       RequireArgs(args, 1, 1, "focus HWND");
-       FocusWindow(ParseWindow(args[0]));
-     }},
-    {L"type",
-     [](const Args& args, JsonWriter&) {
-       RequireArgs(args, 2, 2, "type HWND TEXT");
-       FocusWindow(ParseWindow(args[0]));
-       TypeText(args[1]);
-     }},
-    {L"key",
-     [](const Args& args, JsonWriter&) {
-       RequireArgs(args, 2, 2, "key HWND|0 KEY");
-       std::optional<KeyChord> chord = ParseKeyChord(args[1]);
-       if (!chord) throw CommandError{"unknown key: " + Utf8(args[1])};
-       if (args[0] != L"0") FocusWindow(ParseWindow(args[0]));
-       PressChord(*chord);
-     }},
-    {L"move",
-     [](const Args& args, JsonWriter&) {
-       RequireArgs(args, 2, 2, "move X Y");
-       MoveMouseTo(POINT{ParseNumber(args[0]), ParseNumber(args[1])});
-     }},
-    {L"cursor",
-     [](const Args& args, JsonWriter& json) {
-       RequireArgs(args, 0, 0, "cursor");
-       POINT p;
-       GetCursorPos(&p);
-       json.Key("x").Number(p.x).Key("y").Number(p.y);
-     }},
+      {L"click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Left, ClickCount::Single); }},
+      {L"double-click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Left, ClickCount::Double); }},
+      {L"right-click", [](const Args& a, JsonWriter& j) { Click(a, j, MouseButton::Right, ClickCount::Single); }},
+      {L"press",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 1, 1, "press HWND");
+         // Posted, not sent: a button that opens a modal box must not block the driver.
+         PostMessageW(ParseWindow(args[0]), BM_CLICK, 0, 0);
+       }},
+      {L"focus",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 1, 1, "focus HWND");
+         FocusWindow(ParseWindow(args[0]));
+       }},
+      {L"type",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 2, "type HWND TEXT");
+         FocusWindow(ParseWindow(args[0]));
+         TypeText(args[1]);
+       }},
+      {L"key",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 2, "key HWND|0 KEY");
+         std::optional<KeyChord> chord = ParseKeyChord(args[1]);
+         if (!chord) throw CommandError{"unknown key: " + Utf8(args[1])};
+         if (args[0] != L"0") FocusWindow(ParseWindow(args[0]));
+         PressChord(*chord);
+       }},
+      {L"move",
+       [](const Args& args, JsonWriter&) {
+         RequireArgs(args, 2, 2, "move X Y");
+         MoveMouseTo(POINT{ParseNumber(args[0]), ParseNumber(args[1])});
+       }},
+      {L"cursor",
+       [](const Args& args, JsonWriter& json) {
+         RequireArgs(args, 0, 0, "cursor");
+         POINT p;
+         GetCursorPos(&p);
+         json.Key("x").Number(p.x).Key("y").Number(p.y);
+       }},
   });
 }

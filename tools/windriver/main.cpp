@@ -52,8 +52,7 @@ std::string Run(const Args& line) {
 void WriteLine(const std::string& text) {
   std::string line = text + "\n";
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()),
-            &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 // Splits a request line into fields: tabs separate, backslash escapes \t \n \\.

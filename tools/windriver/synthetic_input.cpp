@@ -5,9 +5,7 @@
 
 namespace {
 
-void Send(std::vector<INPUT>& inputs) {
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+void Send(std::vector<INPUT>& inputs) { SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
 
 INPUT KeyInput(WORD vk, DWORD flags) {
   INPUT in = {};
@@ -32,10 +30,10 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {L"enter", VK_RETURN}, {L"return", VK_RETURN}, {L"escape", VK_ESCAPE}, {L"esc", VK_ESCAPE},
-    {L"tab", VK_TAB},      {L"space", VK_SPACE},   {L"backspace", VK_BACK}, {L"delete", VK_DELETE},
-    {L"left", VK_LEFT},    {L"right", VK_RIGHT},   {L"up", VK_UP},          {L"down", VK_DOWN},
-    {L"home", VK_HOME},    {L"end", VK_END},       {L"insert", VK_INSERT},  {L"shift", VK_SHIFT},
+    {L"enter", VK_RETURN},    {L"return", VK_RETURN}, {L"escape", VK_ESCAPE},  {L"esc", VK_ESCAPE},
+    {L"tab", VK_TAB},         {L"space", VK_SPACE},   {L"backspace", VK_BACK}, {L"delete", VK_DELETE},
+    {L"left", VK_LEFT},       {L"right", VK_RIGHT},   {L"up", VK_UP},          {L"down", VK_DOWN},
+    {L"home", VK_HOME},       {L"end", VK_END},       {L"insert", VK_INSERT},  {L"shift", VK_SHIFT},
     {L"control", VK_CONTROL}, {L"alt", VK_MENU},
 };
 
@@ -109,8 +107,7 @@ void ClickAt(POINT screen, MouseButton button, ClickCount count) {
   // Each button event carries the position too, so a late motion cannot move the release
   // away from the press (a button only clicks when it is released over itself).
   POINT n = Normalised(screen);
-  std::vector<INPUT> inputs = {MouseInput(kAbsoluteMove | down, n.x, n.y),
-                               MouseInput(kAbsoluteMove | up, n.x, n.y)};
+  std::vector<INPUT> inputs = {MouseInput(kAbsoluteMove | down, n.x, n.y), MouseInput(kAbsoluteMove | up, n.x, n.y)};
   if (count == ClickCount::Double) {
     inputs.push_back(MouseInput(kAbsoluteMove | down, n.x, n.y));
     inputs.push_back(MouseInput(kAbsoluteMove | up, n.x, n.y));
@@ -151,23 +148,36 @@ std::optional<KeyChord> ParseKeyChord(const std::wstring& text) {
     size_t plus = rest.find(L'+');
     if (plus == std::wstring::npos || plus + 1 == rest.size()) break;
     std::wstring modifier = Lower(rest.substr(0, plus));
-    if (modifier == L"ctrl" || modifier == L"control") chord.control = true;
-    else if (modifier == L"alt") chord.alt = true;
-    else if (modifier == L"shift") chord.shift = true;
-    else return std::nullopt;
+    if (modifier == L"ctrl" || modifier == L"control")
+      chord.control = true;
+    else if (modifier == L"alt")
+      chord.alt = true;
+    else if (modifier == L"shift")
+      chord.shift = true;
+    else
+      return std::nullopt;
     rest = rest.substr(plus + 1);
   }
   std::wstring key = Lower(rest);
   for (const NamedKey& named : kNamedKeys) {
-    if (key == named.name) { chord.virtualKey = named.vk; return chord; }
+    if (key == named.name) {
+      chord.virtualKey = named.vk;
+      return chord;
+    }
   }
   if (key.size() >= 2 && key[0] == L'f' && std::iswdigit(key[1])) {
     int n = _wtoi(key.c_str() + 1);
-    if (n >= 1 && n <= 24) { chord.virtualKey = static_cast<WORD>(VK_F1 + n - 1); return chord; }
+    if (n >= 1 && n <= 24) {
+      chord.virtualKey = static_cast<WORD>(VK_F1 + n - 1);
+      return chord;
+    }
   }
   if (key.size() > 2 && key[0] == L'0' && key[1] == L'x') {
     unsigned long vk = wcstoul(key.c_str() + 2, nullptr, 16);
-    if (vk > 0 && vk < 256) { chord.virtualKey = static_cast<WORD>(vk); return chord; }
+    if (vk > 0 && vk < 256) {
+      chord.virtualKey = static_cast<WORD>(vk);
+      return chord;
+    }
   }
   if (key.size() == 1 && (std::iswalnum(key[0]))) {
     chord.virtualKey = static_cast<WORD>(std::towupper(key[0]));

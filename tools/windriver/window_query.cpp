@@ -16,14 +16,13 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM list) {
 
 std::wstring ReadWindowText(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
-                           &length)) {
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &length)) {
     return {};
   }
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &copied);
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                      kAnswerTimeoutMs, &copied);
   text.resize(copied);
   return text;
 }
@@ -72,8 +71,8 @@ AccessibleInfo ReadAccessible(HWND hwnd) {
   }();
   if (!oleacc) return info;
   using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
-  const auto fromWindow = reinterpret_cast<FromWindow>(
-      reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+  const auto fromWindow =
+      reinterpret_cast<FromWindow>(reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
   if (!fromWindow) return info;
   IAccessible* object = nullptr;
   if (FAILED(fromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&object))) ||

@@ -15,7 +15,7 @@ struct WindowInfo {
   bool visible;
   bool enabled;
   bool topmost;  // WS_EX_TOPMOST
-  RECT rect;  // screen coordinates
+  RECT rect;     // screen coordinates
 };
 
 WindowInfo DescribeWindow(HWND hwnd);

@@ -11,20 +11,20 @@
 namespace savers {
 
 class MonitorBlanking {
-public:
-    MonitorBlanking() = default;
-    MonitorBlanking(const MonitorBlanking&) = delete;
-    MonitorBlanking& operator=(const MonitorBlanking&) = delete;
-    ~MonitorBlanking() { close(); }
+ public:
+  MonitorBlanking() = default;
+  MonitorBlanking(const MonitorBlanking&) = delete;
+  MonitorBlanking& operator=(const MonitorBlanking&) = delete;
+  ~MonitorBlanking() { close(); }
 
-    // Covers every monitor but the primary one with a black, topmost window that never takes the
-    // activation away from `saverWindow`.
-    void open(HINSTANCE instance, HWND saverWindow);
-    // Destroys the blanking windows; the saver window calls it as it goes.
-    void close();
+  // Covers every monitor but the primary one with a black, topmost window that never takes the
+  // activation away from `saverWindow`.
+  void open(HINSTANCE instance, HWND saverWindow);
+  // Destroys the blanking windows; the saver window calls it as it goes.
+  void close();
 
-private:
-    std::vector<HWND> windows_;
+ private:
+  std::vector<HWND> windows_;
 };
 
 }  // namespace savers

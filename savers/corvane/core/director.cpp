@@ -12,26 +12,26 @@ std::size_t index(int i) { return static_cast<std::size_t>(i); }
 enum class Restriction { Anytime, NotInOutline };
 
 struct EventRule {
-  float gap;  // seconds
+  float gap;   // seconds
   int chance;  // 1 in `chance`
   Restriction restriction;
 };
 
 constexpr EventRule Rules[DirectorEventCount] = {
-    {60.0f, 20, Restriction::NotInOutline},  // outline pass
-    {6.0f, 30, Restriction::Anytime},        // flock colour
-    {40.0f, 30, Restriction::Anytime},       // individual colours
-    {40.0f, 500, Restriction::Anytime},      // colour storm
-    {10.0f, 50, Restriction::Anytime},       // hue cycle
-    {25.0f, 200, Restriction::NotInOutline}, // jitter
-    {25.0f, 20, Restriction::NotInOutline},  // radius shimmer
-    {20.0f, 20, Restriction::NotInOutline},  // radius change
-    {10.0f, 50, Restriction::Anytime},       // drift change
-    {10.0f, 50, Restriction::NotInOutline},  // push
-    {20.0f, 50, Restriction::NotInOutline},  // teleport
-    {10.0f, 50, Restriction::Anytime},       // gain reshuffle
-    {10.0f, 50, Restriction::NotInOutline},  // trail retarget
-    {10.0f, 50, Restriction::NotInOutline},  // flock resize
+    {60.0f, 20, Restriction::NotInOutline},   // outline pass
+    {6.0f, 30, Restriction::Anytime},         // flock colour
+    {40.0f, 30, Restriction::Anytime},        // individual colours
+    {40.0f, 500, Restriction::Anytime},       // colour storm
+    {10.0f, 50, Restriction::Anytime},        // hue cycle
+    {25.0f, 200, Restriction::NotInOutline},  // jitter
+    {25.0f, 20, Restriction::NotInOutline},   // radius shimmer
+    {20.0f, 20, Restriction::NotInOutline},   // radius change
+    {10.0f, 50, Restriction::Anytime},        // drift change
+    {10.0f, 50, Restriction::NotInOutline},   // push
+    {20.0f, 50, Restriction::NotInOutline},   // teleport
+    {10.0f, 50, Restriction::Anytime},        // gain reshuffle
+    {10.0f, 50, Restriction::NotInOutline},   // trail retarget
+    {10.0f, 50, Restriction::NotInOutline},   // flock resize
 };
 
 bool chance(int n) { return randomInt(n) == 0; }
@@ -85,8 +85,8 @@ class Director {
     if (fires(DirectorEvent::Teleport)) teleport();
     if (fires(DirectorEvent::GainReshuffle)) reshuffleGains();
     if (fires(DirectorEvent::TrailRetarget)) {
-      scene_.trailTarget = static_cast<int>(
-          randomRange(static_cast<float>(scene_.minTrail), static_cast<float>(scene_.maxTrail)));
+      scene_.trailTarget =
+          static_cast<int>(randomRange(static_cast<float>(scene_.minTrail), static_cast<float>(scene_.maxTrail)));
     }
     if (scene_.trailTarget > scene_.maxTrail && !outline()) scene_.trailTarget = scene_.maxTrail;
     stepTrailLength();
@@ -201,8 +201,8 @@ class Director {
   }
 
   void resizeFlock() {
-    scene_.activeBirds = static_cast<int>(
-        randomRange(static_cast<float>(scene_.minBirds), static_cast<float>(scene_.maxBirds)));
+    scene_.activeBirds =
+        static_cast<int>(randomRange(static_cast<float>(scene_.minBirds), static_cast<float>(scene_.maxBirds)));
     const Vec3 q = randomCoordinatePoint(500.0f);
     for (int i = std::max(scene_.activeBirds, 0); i < MemberCapacity; ++i) {
       FlockMember& m = scene_.members[index(i)];

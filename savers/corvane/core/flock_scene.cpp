@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime_random.h"
 #include "builtin_outline.h"
 #include "flock_random.h"
+#include "runtime_random.h"
 
 namespace corvane {
 namespace {
@@ -23,8 +23,8 @@ void initialiseMembers(FlockScene& scene) {
   scene.minBaseSpeed = 0.35f;
   scene.gainSpread = 7.0f / 6.0f;
 
-  scene.activeBirds = static_cast<int>(
-      randomRange(static_cast<float>(scene.minBirds), static_cast<float>(scene.maxBirds)));
+  scene.activeBirds =
+      static_cast<int>(randomRange(static_cast<float>(scene.minBirds), static_cast<float>(scene.maxBirds)));
   const float baseGain = randomRange(scene.minBaseSpeed, scene.maxBaseSpeed);
   const Vec3 centre = randomSignedPoint(100.0f);
   const float spread = randomSigned(1.5f);
@@ -108,8 +108,7 @@ void writeTrailEntry(FlockMember& bird, const Vec3& colour) {
     const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(bird.sides);
     float angle = 0.0f;
     for (int k = 0; k < bird.sides; ++k) {
-      ring.point(slot, k) =
-          bird.position + Vec3{0.0f, bird.radius * std::sin(angle), bird.radius * std::cos(angle)};
+      ring.point(slot, k) = bird.position + Vec3{0.0f, bird.radius * std::sin(angle), bird.radius * std::cos(angle)};
       angle += step;
     }
   }

@@ -21,7 +21,7 @@ inline constexpr int TrailPointCapacity = 6;
 // walking its ribbons touch only the points the bird's sides use, in order.
 struct TrailRing {
   std::array<std::array<Vec3, TrailCapacity>, TrailPointCapacity> points;  // [k][slot]
-  std::array<Vec3, TrailCapacity> colours;                                // [slot]
+  std::array<Vec3, TrailCapacity> colours;                                 // [slot]
   float readAhead = 0.0f;  // the ribbon walk reads 16 bytes at a time, the last colour's too
 
   Vec3& point(int slot, int k) { return points[index(k)][index(slot)]; }
@@ -40,8 +40,8 @@ struct FlockMember {
   Vec3 velocity;
   float gain = 0.0f;
   std::unique_ptr<TrailRing> trail;
-  int trailLength = 1;                  // entries in use, newest first
-  int trailHead = 0;                    // the slot the next frame writes
+  int trailLength = 1;  // entries in use, newest first
+  int trailHead = 0;    // the slot the next frame writes
   Vec3 colour;
   Vec3 steer;
   Vec3 drift;

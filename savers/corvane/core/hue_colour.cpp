@@ -16,12 +16,24 @@ Rgb hueColour(float hue, float saturation, float lightness) {
   const float f = std::fmod(h, 42.5f) / 42.5f * 255.0f;
   std::array<float, 3> c;
   switch (static_cast<int>(h / 42.5f)) {
-    case 0: c = {255.0f, f, 0.0f}; break;
-    case 1: c = {255.0f - f, 255.0f, 0.0f}; break;
-    case 2: c = {0.0f, 255.0f, f}; break;
-    case 3: c = {0.0f, 255.0f - f, 255.0f}; break;
-    case 4: c = {f, 0.0f, 255.0f}; break;
-    default: c = {255.0f, 0.0f, 255.0f - f}; break;
+    case 0:
+      c = {255.0f, f, 0.0f};
+      break;
+    case 1:
+      c = {255.0f - f, 255.0f, 0.0f};
+      break;
+    case 2:
+      c = {0.0f, 255.0f, f};
+      break;
+    case 3:
+      c = {0.0f, 255.0f - f, 255.0f};
+      break;
+    case 4:
+      c = {f, 0.0f, 255.0f};
+      break;
+    default:
+      c = {255.0f, 0.0f, 255.0f - f};
+      break;
   }
 
   for (float& channel : c) {

@@ -20,8 +20,7 @@ void writeStep(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Ve
 // come: the last step of a strip goes through writeStep. The reads run one float past
 // a Vec3 of the ring, which TrailRing leaves room for. The products are the same
 // single-precision multiplications as writeStep's, lane by lane.
-void writeStepAhead(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Vec3& point1,
-                    const Brightness& c) {
+void writeStepAhead(RibbonStep* out, const Vec3& colour, const Vec3& point0, const Vec3& point1, const Brightness& c) {
 #if defined(__SSE2__)
   _mm_storeu_ps(&out->colour.x, _mm_mul_ps(_mm_loadu_ps(&colour.x), _mm_load_ps(c.lanes.data())));
   _mm_storeu_ps(&out->point0.x, _mm_loadu_ps(&point0.x));
@@ -129,8 +128,8 @@ class DriftingWalk {
 
 }  // namespace
 
-RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::size_t first,
-                       std::size_t second, const Brightness* ramp, RibbonStep* out) {
+RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::size_t first, std::size_t second,
+                       const Brightness* ramp, RibbonStep* out) {
   if (entries <= 0) return out;
   const Vec3* colours = ring.colours.data();
   const Vec3* points0 = ring.points[first].data();
@@ -152,8 +151,8 @@ RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::s
   return out + 1;
 }
 
-RibbonStep* driftAndWriteStrip(TrailRing& ring, int trailHead, int entries, const Vec3& drift,
-                               const Brightness* ramp, RibbonStep* out) {
+RibbonStep* driftAndWriteStrip(TrailRing& ring, int trailHead, int entries, const Vec3& drift, const Brightness* ramp,
+                               RibbonStep* out) {
   if (entries <= 0) return out;
   DriftingWalk walk(ring, drift, ramp, out);
   // Down from the newest entry (one below the head) to slot 0, then down from the ring's

@@ -10,14 +10,14 @@ namespace corvane {
 
 // Writes the `entries` steps of the strip between the ring's points `first` and
 // `second` from `out` on, step n scaled by ramp[n]. Returns one past the last step.
-RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::size_t first,
-                       std::size_t second, const Brightness* ramp, RibbonStep* out);
+RibbonStep* writeStrip(const TrailRing& ring, int trailHead, int entries, std::size_t first, std::size_t second,
+                       const Brightness* ramp, RibbonStep* out);
 
 // For a trail whose entries have two points: adds `drift` to both points of the newest
 // `entries` entries (each coordinate one float addition, as driftTrail does), and writes
 // the steps writeStrip(ring, trailHead, entries, 0, 1, ramp, out) writes from the drifted
 // ring. `entries` is below TrailCapacity. Returns one past the last step.
-RibbonStep* driftAndWriteStrip(TrailRing& ring, int trailHead, int entries, const Vec3& drift,
-                               const Brightness* ramp, RibbonStep* out);
+RibbonStep* driftAndWriteStrip(TrailRing& ring, int trailHead, int entries, const Vec3& drift, const Brightness* ramp,
+                               RibbonStep* out);
 
 }  // namespace corvane

@@ -43,8 +43,7 @@ unsigned int uploadRibbonTexture(const RibbonImage& image) {
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   if (image.width > 0 && image.height > 0 && !image.bgr.empty()) {
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image.width, image.height, GL_BGR_EXT, GL_UNSIGNED_BYTE,
-                      image.bgr.data());
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image.width, image.height, GL_BGR_EXT, GL_UNSIGNED_BYTE, image.bgr.data());
   }
   return name;
 }

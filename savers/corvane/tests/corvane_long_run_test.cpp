@@ -110,8 +110,8 @@ TEST(CorvaneLongRun, TheBusiestFlockRunsFortyThousandFramesWithinItsMemory) {
   EXPECT_GE(outlinePasses, 5);
   for (std::size_t k = 1; k + 1 < cycles.size(); ++k) {
     const Extremes& cycle = cycles[k];
-    std::printf("cycle %zu: fast %d birds, trail %d; slow %d birds, trail %d\n", k, cycle.mostBirds,
-                cycle.longestTrail, cycle.fewestBirds, cycle.shortestTrail);
+    std::printf("cycle %zu: fast %d birds, trail %d; slow %d birds, trail %d\n", k, cycle.mostBirds, cycle.longestTrail,
+                cycle.fewestBirds, cycle.shortestTrail);
     EXPECT_GE(cycle.mostBirds, MostBirdsWhenFast) << "cycle " << k;
     EXPECT_GE(cycle.longestTrail, LongestTrailWhenFast) << "cycle " << k;
     EXPECT_LE(cycle.fewestBirds, FewestBirdsWhenSlow) << "cycle " << k;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "runtime_random.h"
 #include "core/flock_random.h"
+#include "runtime_random.h"
 #include "scene_fixture.h"
 
 namespace corvane {
@@ -177,9 +177,7 @@ struct PassTrailCase {
   int expected;
 };
 
-void PrintTo(const PassTrailCase& c, std::ostream* os) {
-  *os << "cursor " << c.cursor << " target " << c.target;
-}
+void PrintTo(const PassTrailCase& c, std::ostream* os) { *os << "cursor " << c.cursor << " target " << c.target; }
 
 class PassTrailTarget : public ::testing::TestWithParam<PassTrailCase> {};
 

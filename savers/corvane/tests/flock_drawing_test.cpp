@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "runtime_random.h"
 #include "core/director.h"
 #include "core/flock_random.h"
+#include "runtime_random.h"
 
 #include "core/ribbon_image.h"
 #include "scene_fixture.h"
@@ -41,13 +41,14 @@ TEST_P(DartRotation, PointsAlongTheVelocity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DartRotation,
-    ::testing::Values(DartCase{"AlongZIsIdentity", {0.0f, 0.0f, 7.0f}, {0.0f, 0.0f, 4.0f}, {-2.0f, -1.0f, -4.0f}},
-                      DartCase{"NearlyAlongZIsIdentity", {0.001f, 0.0f, 1.0f}, {0.0f, 0.0f, 4.0f}, {-2.0f, -1.0f, -4.0f}},
-                      DartCase{"ZeroVelocityIsIdentity", {}, {0.0f, 0.0f, 4.0f}, {-2.0f, -1.0f, -4.0f}},
-                      DartCase{"AgainstZIsAHalfTurnAboutY", {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, -4.0f}, {2.0f, -1.0f, 4.0f}},
-                      DartCase{"NearlyAgainstZIsTheSameHalfTurn", {0.001f, 0.0f, -1.0f}, {0.0f, 0.0f, -4.0f}, {2.0f, -1.0f, 4.0f}},
-                      DartCase{"AlongX", {2.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, {-4.0f, -1.0f, 2.0f}},
-                      DartCase{"AlongY", {0.0f, 5.0f, 0.0f}, {0.0f, 4.0f, 0.0f}, {-2.0f, -4.0f, 1.0f}}),
+    ::testing::Values(
+        DartCase{"AlongZIsIdentity", {0.0f, 0.0f, 7.0f}, {0.0f, 0.0f, 4.0f}, {-2.0f, -1.0f, -4.0f}},
+        DartCase{"NearlyAlongZIsIdentity", {0.001f, 0.0f, 1.0f}, {0.0f, 0.0f, 4.0f}, {-2.0f, -1.0f, -4.0f}},
+        DartCase{"ZeroVelocityIsIdentity", {}, {0.0f, 0.0f, 4.0f}, {-2.0f, -1.0f, -4.0f}},
+        DartCase{"AgainstZIsAHalfTurnAboutY", {0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, -4.0f}, {2.0f, -1.0f, 4.0f}},
+        DartCase{"NearlyAgainstZIsTheSameHalfTurn", {0.001f, 0.0f, -1.0f}, {0.0f, 0.0f, -4.0f}, {2.0f, -1.0f, 4.0f}},
+        DartCase{"AlongX", {2.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}, {-4.0f, -1.0f, 2.0f}},
+        DartCase{"AlongY", {0.0f, 5.0f, 0.0f}, {0.0f, 4.0f, 0.0f}, {-2.0f, -4.0f, 1.0f}}),
     testing::CaseName());
 
 // One bird with hand-made trail entries: entry at slot s has colour (1, 0.5, 0.25)

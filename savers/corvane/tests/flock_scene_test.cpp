@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime_random.h"
 #include "core/flock_random.h"
+#include "runtime_random.h"
 #include "scene_fixture.h"
 
 namespace corvane {
@@ -116,13 +116,13 @@ TEST_P(AttractorMotion, NormalisesLongSteerAndBouncesBeyond100) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttractorMotion,
-    ::testing::Values(
-        AttractorCase{"ShortSteerKept", {0.0f, 0.5f, 0.0f}, 0.0f, 0.0f, {0.0f, 0.5f, 0.0f}, 0.0f, 0.0f},
-        AttractorCase{"UnitSteerKept", {0.0f, 1.0f, 0.0f}, 0.0f, 0.0f, {0.0f, 1.0f, 0.0f}, 0.0f, 0.0f},
-        AttractorCase{"LongSteerNormalised", {0.0f, 0.0f, 4.0f}, 0.0f, 0.0f, {0.0f, 0.0f, 1.0f}, 0.0f, 0.0f},
-        AttractorCase{"Exactly100NotBounced", {}, 98.0f, 2.0f, {}, 100.0f, 1.9f},
-        AttractorCase{"Beyond100Bounced", {}, 98.5f, 2.0f, {}, 100.0f, -1.9f},
-        AttractorCase{"BeyondMinus100Bounced", {}, -98.5f, -2.0f, {}, -100.0f, 1.9f}),
+    ::testing::Values(AttractorCase{"ShortSteerKept", {0.0f, 0.5f, 0.0f}, 0.0f, 0.0f, {0.0f, 0.5f, 0.0f}, 0.0f, 0.0f},
+                      AttractorCase{"UnitSteerKept", {0.0f, 1.0f, 0.0f}, 0.0f, 0.0f, {0.0f, 1.0f, 0.0f}, 0.0f, 0.0f},
+                      AttractorCase{
+                          "LongSteerNormalised", {0.0f, 0.0f, 4.0f}, 0.0f, 0.0f, {0.0f, 0.0f, 1.0f}, 0.0f, 0.0f},
+                      AttractorCase{"Exactly100NotBounced", {}, 98.0f, 2.0f, {}, 100.0f, 1.9f},
+                      AttractorCase{"Beyond100Bounced", {}, 98.5f, 2.0f, {}, 100.0f, -1.9f},
+                      AttractorCase{"BeyondMinus100Bounced", {}, -98.5f, -2.0f, {}, -100.0f, 1.9f}),
     testing::CaseName());
 
 TEST(FlockUpdate, HeadWrapsAndTheDriftWalksBackwards) {

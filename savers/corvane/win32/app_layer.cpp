@@ -48,8 +48,8 @@ bool Window::createEx(DWORD exStyle, const wchar_t* className, const wchar_t* ti
   bool attached = false;
   attachedDuringCreate_ = &attached;
   HWND created = CreateWindowExW(exStyle, className, title, style, rect.left, rect.top, rect.right - rect.left,
-                                 rect.bottom - rect.top, parent,
-                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), this);
+                                 rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                                 GetModuleHandleW(nullptr), this);
   if (created) {
     attachedDuringCreate_ = nullptr;
     return true;

@@ -68,8 +68,8 @@ struct MessageEntry {
 };
 
 template <class Owner>
-bool dispatchMessage(Owner& owner, std::span<const MessageEntry<Owner>> map, UINT message, WPARAM wParam,
-                     LPARAM lParam, LRESULT& result) {
+bool dispatchMessage(Owner& owner, std::span<const MessageEntry<Owner>> map, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT& result) {
   for (const MessageEntry<Owner>& entry : map) {
     if (entry.message == message) {
       result = (owner.*entry.handler)(wParam, lParam);
@@ -127,8 +127,8 @@ struct DialogMessageEntry {
 };
 
 template <class Owner>
-bool dispatchDialogMessage(Owner& owner, std::span<const DialogMessageEntry<Owner>> map, UINT message,
-                           WPARAM wParam, LPARAM lParam) {
+bool dispatchDialogMessage(Owner& owner, std::span<const DialogMessageEntry<Owner>> map, UINT message, WPARAM wParam,
+                           LPARAM lParam) {
   for (const DialogMessageEntry<Owner>& entry : map) {
     if (entry.message == message) return (owner.*entry.handler)(wParam, lParam);
   }

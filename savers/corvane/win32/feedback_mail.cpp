@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "core/feedback_mail.h"
-#include "savers/corvane/res/maker_settings.h"
 #include "app_layer.h"
+#include "core/feedback_mail.h"
 #include "resource_ids.h"
+#include "savers/corvane/res/maker_settings.h"
 #include "simple_mapi.h"
 
 namespace corvane::win32 {
@@ -101,8 +101,8 @@ void sendFeedback() {
     showMailMessage(IDS_MAIL_NOT_LOADED);
     return;
   }
-  const auto send = reinterpret_cast<MapiSendMailFunction>(
-      reinterpret_cast<void (*)()>(GetProcAddress(mapi, "MAPISendMail")));
+  const auto send =
+      reinterpret_cast<MapiSendMailFunction>(reinterpret_cast<void (*)()>(GetProcAddress(mapi, "MAPISendMail")));
   if (!send) {
     showMailMessage(IDS_MAIL_LIBRARY_INVALID);
     return;
@@ -110,8 +110,8 @@ void sendFeedback() {
 
   FeedbackMail mail = makeFeedbackMail(CORVANE_MAKER_NAME, CORVANE_FEEDBACK_ADDRESS);
   SimpleMailRecipient recipient{0, MapiTo, mail.recipientName.data(), mail.recipientAddress.data(), 0, nullptr};
-  SimpleMailMessage message{0, mail.subject.data(), mail.noteText.data(), nullptr, nullptr, nullptr,
-                            0, nullptr, 1, &recipient, 0, nullptr};
+  SimpleMailMessage message{
+      0, mail.subject.data(), mail.noteText.data(), nullptr, nullptr, nullptr, 0, nullptr, 1, &recipient, 0, nullptr};
   ULONG result = 0;
   {
     const ModalMailCall call;

@@ -60,9 +60,8 @@ RibbonImage loadRibbonBitmap(HINSTANCE instance) {
 }  // namespace
 
 const MessageEntry<FlockView> FlockView::messageMap[] = {
-    {WM_CREATE, &FlockView::onCreate},   {WM_TIMER, &FlockView::onTimer},
-    {WM_SIZE, &FlockView::onSize},       {WM_PAINT, &FlockView::onPaint},
-    {WM_KEYDOWN, &FlockView::onKeyDown}, {WM_DESTROY, &FlockView::onDestroy},
+    {WM_CREATE, &FlockView::onCreate}, {WM_TIMER, &FlockView::onTimer},     {WM_SIZE, &FlockView::onSize},
+    {WM_PAINT, &FlockView::onPaint},   {WM_KEYDOWN, &FlockView::onKeyDown}, {WM_DESTROY, &FlockView::onDestroy},
 };
 
 FlockView::FlockView() : Window(Ownership::DeleteWithWindow) {}

@@ -4,9 +4,9 @@
 // window are FlockViews; the full-screen window is a SaverWindow built on one.
 #include <memory>
 
+#include "app_layer.h"
 #include "core/flock_drawing.h"
 #include "core/flock_scene.h"
-#include "app_layer.h"
 #include "windows_clock.h"
 
 namespace corvane::win32 {

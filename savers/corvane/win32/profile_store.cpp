@@ -40,8 +40,7 @@ std::wstring sectionPath(const wchar_t* section) {
 int getProfileInt(const wchar_t* section, const wchar_t* entry, int fallback) {
   // Reading opens the key without creating it: looking at the settings writes nothing.
   RegistryKey key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, sectionPath(section).c_str(), 0, KEY_QUERY_VALUE, key.out()) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, sectionPath(section).c_str(), 0, KEY_QUERY_VALUE, key.out()) != ERROR_SUCCESS) {
     return fallback;
   }
   DWORD type = 0;

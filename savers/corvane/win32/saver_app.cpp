@@ -23,9 +23,7 @@ std::vector<std::string_view> commandArguments() {
 }
 
 // Handles are sign-extended from their 32 significant bits.
-HWND windowFromNumber(std::int32_t number) {
-  return reinterpret_cast<HWND>(static_cast<INT_PTR>(number));
-}
+HWND windowFromNumber(std::int32_t number) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(number)); }
 
 }  // namespace
 

@@ -5,18 +5,12 @@
 namespace corvane::win32 {
 
 const MessageEntry<SaverWindow> SaverWindow::messageMap[] = {
-    {WM_MOUSEMOVE, &SaverWindow::onMouseMove},
-    {WM_LBUTTONDOWN, &SaverWindow::onButtonDown},
-    {WM_MBUTTONDOWN, &SaverWindow::onButtonDown},
-    {WM_RBUTTONDOWN, &SaverWindow::onButtonDown},
-    {WM_KEYDOWN, &SaverWindow::onKeyOrSystemKey},
-    {WM_SYSKEYDOWN, &SaverWindow::onKeyOrSystemKey},
-    {WM_ACTIVATE, &SaverWindow::onActivate},
-    {WM_ACTIVATEAPP, &SaverWindow::onActivateApp},
-    {WM_NCACTIVATE, &SaverWindow::onNcActivate},
-    {WM_SYSCOMMAND, &SaverWindow::onSysCommand},
-    {WM_SETCURSOR, &SaverWindow::onSetCursor},
-    {WM_DESTROY, &SaverWindow::onSaverDestroy},
+    {WM_MOUSEMOVE, &SaverWindow::onMouseMove},    {WM_LBUTTONDOWN, &SaverWindow::onButtonDown},
+    {WM_MBUTTONDOWN, &SaverWindow::onButtonDown}, {WM_RBUTTONDOWN, &SaverWindow::onButtonDown},
+    {WM_KEYDOWN, &SaverWindow::onKeyOrSystemKey}, {WM_SYSKEYDOWN, &SaverWindow::onKeyOrSystemKey},
+    {WM_ACTIVATE, &SaverWindow::onActivate},      {WM_ACTIVATEAPP, &SaverWindow::onActivateApp},
+    {WM_NCACTIVATE, &SaverWindow::onNcActivate},  {WM_SYSCOMMAND, &SaverWindow::onSysCommand},
+    {WM_SETCURSOR, &SaverWindow::onSetCursor},    {WM_DESTROY, &SaverWindow::onSaverDestroy},
 };
 
 bool SaverWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

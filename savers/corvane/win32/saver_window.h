@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen window: a FlockView that closes on the user's input and hides the cursor.
-#include "win32/monitor_blanking.h"
 #include "core/mouse_watch.h"
 #include "flock_view.h"
+#include "win32/monitor_blanking.h"
 
 namespace corvane::win32 {
 

@@ -12,9 +12,7 @@ namespace corvane::win32 {
 class WindowsFlockClock final : public FlockClock {
  public:
   WindowsFlockClock() : start_(GetTickCount64()) {}
-  std::int64_t elapsedMilliseconds() const override {
-    return static_cast<std::int64_t>(GetTickCount64() - start_);
-  }
+  std::int64_t elapsedMilliseconds() const override { return static_cast<std::int64_t>(GetTickCount64() - start_); }
   std::int64_t calendarSeconds() const override { return static_cast<std::int64_t>(std::time(nullptr)); }
 
  private:

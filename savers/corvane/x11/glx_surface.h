@@ -14,21 +14,21 @@ namespace corvane::x11 {
 XVisualInfo* ChooseOwnVisual(Display* display);
 
 class GlxSurface {
-public:
-    // Makes a context current on the window; `ready()` tells whether that worked.
-    GlxSurface(const savers::x11::HackWindow& hack, std::string& error);
-    ~GlxSurface();
-    GlxSurface(const GlxSurface&) = delete;
-    GlxSurface& operator=(const GlxSurface&) = delete;
+ public:
+  // Makes a context current on the window; `ready()` tells whether that worked.
+  GlxSurface(const savers::x11::HackWindow& hack, std::string& error);
+  ~GlxSurface();
+  GlxSurface(const GlxSurface&) = delete;
+  GlxSurface& operator=(const GlxSurface&) = delete;
 
-    bool ready() const { return context_ != nullptr; }
-    // Shows the frame just drawn.
-    void present();
+  bool ready() const { return context_ != nullptr; }
+  // Shows the frame just drawn.
+  void present();
 
-private:
-    const savers::x11::HackWindow& hack_;
-    GLXContext context_ = nullptr;
-    bool doubleBuffered_ = false;
+ private:
+  const savers::x11::HackWindow& hack_;
+  GLXContext context_ = nullptr;
+  bool doubleBuffered_ = false;
 };
 
 }  // namespace corvane::x11

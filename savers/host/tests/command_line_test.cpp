@@ -13,11 +13,11 @@ using savers::host::ReadCommandLine;
 using savers::host::RunMode;
 
 struct Case {
-    std::string text;
-    ConfigureHandleSyntax syntax;
-    RunMode mode;
-    DialogOwner owner;
-    std::uint64_t window;
+  std::string text;
+  ConfigureHandleSyntax syntax;
+  RunMode mode;
+  DialogOwner owner;
+  std::uint64_t window;
 };
 
 constexpr auto Ignored = ConfigureHandleSyntax::Ignored;
@@ -32,13 +32,13 @@ const Case kCases[] = {
     {"/p 1234", Ignored, RunMode::Preview, Foreground, 1234},
     {"/P   66010", Ignored, RunMode::Preview, Foreground, 66010},
     {"-l\t42 junk", Ignored, RunMode::Preview, Foreground, 42},
-    {"/p", Ignored, RunMode::Preview, Foreground, 0},                // no handle: no window
+    {"/p", Ignored, RunMode::Preview, Foreground, 0},  // no handle: no window
     {"/p x12", Ignored, RunMode::Preview, Foreground, 0},
     {"/p 99999999999999999999999", Ignored, RunMode::Preview, Foreground, 0},  // too large
     {"/p 4294967295", Ignored, RunMode::Preview, Foreground, 4294967295u},
     {"/p 4294967296", Ignored, RunMode::Preview, Foreground, 0},
     {"/c", Ignored, RunMode::Configure, Foreground, 0},
-    {"/C:3344", Ignored, RunMode::Configure, Foreground, 0},          // colon form not taken
+    {"/C:3344", Ignored, RunMode::Configure, Foreground, 0},  // colon form not taken
     {"/c:3344", Accepted, RunMode::Configure, DialogOwner::GivenWindow, 3344},
     {"/c 3344", Accepted, RunMode::Configure, Foreground, 0},
     {"", Ignored, RunMode::Configure, DialogOwner::None, 0},
@@ -51,12 +51,12 @@ const Case kCases[] = {
 };
 
 TEST(CommandLine, FirstLetterDecides) {
-    for (const Case& c : kCases) {
-        const Command command = ReadCommandLine(c.text, c.syntax);
-        EXPECT_EQ(command.mode, c.mode) << '"' << c.text << '"';
-        EXPECT_EQ(command.owner, c.owner) << '"' << c.text << '"';
-        EXPECT_EQ(command.window, c.window) << '"' << c.text << '"';
-    }
+  for (const Case& c : kCases) {
+    const Command command = ReadCommandLine(c.text, c.syntax);
+    EXPECT_EQ(command.mode, c.mode) << '"' << c.text << '"';
+    EXPECT_EQ(command.owner, c.owner) << '"' << c.text << '"';
+    EXPECT_EQ(command.window, c.window) << '"' << c.text << '"';
+  }
 }
 
 }  // namespace

@@ -12,17 +12,17 @@ namespace savers::host {
 
 // How large the full-screen window is.
 enum class FullScreenArea {
-    PrimaryScreen,   // the primary monitor at (0, 0)
-    VirtualDesktop,  // the bounding box of all monitors
+  PrimaryScreen,   // the primary monitor at (0, 0)
+  VirtualDesktop,  // the bounding box of all monitors
 };
 
 // What differs between the savers built on the host.
 struct HostSettings {
-    FullScreenArea fullScreenArea = FullScreenArea::PrimaryScreen;
-    // Whether power and autoplay notices end the full-screen run.
-    SystemNotices notices = SystemNotices::Ignored;
-    // Whether "c:" followed by a decimal handle names the configuration dialog's owner.
-    ConfigureHandleSyntax configureSyntax = ConfigureHandleSyntax::Ignored;
+  FullScreenArea fullScreenArea = FullScreenArea::PrimaryScreen;
+  // Whether power and autoplay notices end the full-screen run.
+  SystemNotices notices = SystemNotices::Ignored;
+  // Whether "c:" followed by a decimal handle names the configuration dialog's owner.
+  ConfigureHandleSyntax configureSyntax = ConfigureHandleSyntax::Ignored;
 };
 
 }  // namespace savers::host
@@ -44,7 +44,6 @@ BOOL WINAPI RegisterDialogClasses(HANDLE instance);
 
 // Defined by the host: the default handling of the saver window's messages.
 LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
 }
 
 // The configuration dialog's resource id.

@@ -18,29 +18,29 @@ namespace savers::x11 {
 enum class SendWhat { Nothing, Areas, Whole };
 
 class AreasToSend {
-public:
-    // Cells are this many pixels wide and high: a band of 8 rows keeps the requests few, and
-    // 32 columns are one cache line of each of the 4-byte image's 8 rows.
-    static constexpr int CellWidth = 32;
-    static constexpr int CellHeight = 8;
-    // Changed cells this many clean cells apart or closer are sent in one run: the pixels
-    // between cost less than another request.
-    static constexpr int BridgedCells = 2;
+ public:
+  // Cells are this many pixels wide and high: a band of 8 rows keeps the requests few, and
+  // 32 columns are one cache line of each of the 4-byte image's 8 rows.
+  static constexpr int CellWidth = 32;
+  static constexpr int CellHeight = 8;
+  // Changed cells this many clean cells apart or closer are sent in one run: the pixels
+  // between cost less than another request.
+  static constexpr int BridgedCells = 2;
 
-    // Plans the send of a frame of `width` x `height` pixels (the part of the canvas the window
-    // shows) that changed in `changed`: nothing, rects(), or the whole frame when converting
-    // the noted areas costs more than the two whole passes of a whole send (the canvas's own
-    // rule for its copies, cheaperThanWhole).
-    SendWhat plan(const ChangedAreas& changed, int width, int height);
-    // After plan gave Areas: rectangles within the frame, none overlapping, that cover every
-    // noted area.
-    std::span<const Rect> rects() const { return rects_; }
+  // Plans the send of a frame of `width` x `height` pixels (the part of the canvas the window
+  // shows) that changed in `changed`: nothing, rects(), or the whole frame when converting
+  // the noted areas costs more than the two whole passes of a whole send (the canvas's own
+  // rule for its copies, cheaperThanWhole).
+  SendWhat plan(const ChangedAreas& changed, int width, int height);
+  // After plan gave Areas: rectangles within the frame, none overlapping, that cover every
+  // noted area.
+  std::span<const Rect> rects() const { return rects_; }
 
-private:
-    std::vector<std::uint8_t> cells_;
-    std::vector<Rect> rects_;
-    std::vector<std::size_t> open_;  // rects_ ending at the band just done, left to right
-    std::vector<std::size_t> nextOpen_;
+ private:
+  std::vector<std::uint8_t> cells_;
+  std::vector<Rect> rects_;
+  std::vector<std::size_t> open_;  // rects_ ending at the band just done, left to right
+  std::vector<std::size_t> nextOpen_;
 };
 
 }  // namespace savers::x11

@@ -11,15 +11,15 @@
 namespace savers::x11 {
 
 class CanvasCheck {
-public:
-    CanvasCheck();
+ public:
+  CanvasCheck();
 
-    void frameShown();
-    void write(const savers::RasterCanvas& canvas) const;
+  void frameShown();
+  void write(const savers::RasterCanvas& canvas) const;
 
-private:
-    std::string path_;
-    std::int64_t frames_ = 0;
+ private:
+  std::string path_;
+  std::int64_t frames_ = 0;
 };
 
 }  // namespace savers::x11

@@ -11,8 +11,8 @@
 namespace savers::x11 {
 
 struct HackHelp {
-    std::string_view start;        // what the saver is, before the generated list of options
-    std::string_view unavailable;  // what exit status 1 says could not be had, e.g. "the display or window"
+  std::string_view start;        // what the saver is, before the generated list of options
+  std::string_view unavailable;  // what exit status 1 says could not be had, e.g. "the display or window"
 };
 
 // Reads argv (and XSCREENSAVER_WINDOW for --root) into `options`; nullopt means run.

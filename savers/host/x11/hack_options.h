@@ -27,32 +27,32 @@ enum class DrawTarget { OwnWindow, Root, WindowId };
 
 // A whole-number setting: the value it points at holds the default and receives what is given.
 struct IntegerSetting {
-    std::string_view name;     // the option is --name
-    std::string_view meaning;  // one line for --help
-    std::int32_t low;
-    std::int32_t high;
-    std::int32_t* value;
-    bool switchable = false;   // --no-name gives 0
+  std::string_view name;     // the option is --name
+  std::string_view meaning;  // one line for --help
+  std::int32_t low;
+  std::int32_t high;
+  std::int32_t* value;
+  bool switchable = false;  // --no-name gives 0
 };
 
 // The frame period, for savers that have one.
 struct DelayRule {
-    std::int64_t defaultMicroseconds;
+  std::int64_t defaultMicroseconds;
 };
 
 struct HackOptions {
-    DrawTarget target = DrawTarget::OwnWindow;
-    std::uint64_t windowId = 0;  // for WindowId, and for Root when the daemon named a window
-    std::int64_t delayMicroseconds = 0;
-    bool showFps = false;
-    std::optional<std::uint32_t> seed;
+  DrawTarget target = DrawTarget::OwnWindow;
+  std::uint64_t windowId = 0;  // for WindowId, and for Root when the daemon named a window
+  std::int64_t delayMicroseconds = 0;
+  bool showFps = false;
+  std::optional<std::uint32_t> seed;
 };
 
 enum class ParseOutcome { Run, Help, Error };
 
 struct ParseResult {
-    ParseOutcome outcome = ParseOutcome::Run;
-    std::string message;  // for Error: what was wrong, one line
+  ParseOutcome outcome = ParseOutcome::Run;
+  std::string message;  // for Error: what was wrong, one line
 };
 
 inline constexpr std::int64_t DelayLimitMicroseconds = 10'000'000;

@@ -16,14 +16,14 @@
 namespace savers::x11 {
 
 struct HackWindow {
-    Display* display = nullptr;
-    Window window = 0;
-    bool own = false;  // made by us: it takes keys and the close button
-    Visual* visual = nullptr;
-    int depth = 0;
-    int width = 0;
-    int height = 0;
-    Atom deleteWindow = 0;
+  Display* display = nullptr;
+  Window window = 0;
+  bool own = false;  // made by us: it takes keys and the close button
+  Visual* visual = nullptr;
+  int depth = 0;
+  int width = 0;
+  int height = 0;
+  Atom deleteWindow = 0;
 };
 
 // The size of a window of its own.
@@ -45,18 +45,18 @@ int RunInHackWindow(const HackOptions& options, const char* program, const XVisu
 
 // What the frame loop calls.
 class FrameHandler {
-public:
-    FrameHandler() = default;
-    FrameHandler(const FrameHandler&) = delete;
-    FrameHandler& operator=(const FrameHandler&) = delete;
-    virtual ~FrameHandler() = default;
+ public:
+  FrameHandler() = default;
+  FrameHandler(const FrameHandler&) = delete;
+  FrameHandler& operator=(const FrameHandler&) = delete;
+  virtual ~FrameHandler() = default;
 
-    // The window has a new size (already in the HackWindow).
-    virtual void resized() = 0;
-    // Part of the window must be drawn again.
-    virtual void exposed() = 0;
-    // One frame is due.
-    virtual void frame() = 0;
+  // The window has a new size (already in the HackWindow).
+  virtual void resized() = 0;
+  // Part of the window must be drawn again.
+  virtual void exposed() = 0;
+  // One frame is due.
+  virtual void frame() = 0;
 };
 
 // Frames every `options.delayMicroseconds` (never two at once when a frame is late), the
@@ -77,9 +77,9 @@ bool XErrorsSeen(Display* display);
 
 template <typename Call>
 bool WithoutXErrors(Display* display, Call call) {
-    ResetXErrors(display);
-    call();
-    return !XErrorsSeen(display);
+  ResetXErrors(display);
+  call();
+  return !XErrorsSeen(display);
 }
 
 }  // namespace savers::x11

@@ -4,19 +4,19 @@
 namespace savers::x11 {
 
 class StopSignals {
-public:
-    // Installs the handlers; one instance per process.
-    StopSignals();
-    ~StopSignals();
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
+ public:
+  // Installs the handlers; one instance per process.
+  StopSignals();
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
 
-    // Readable once a signal has come.
-    int fd() const { return readEnd_; }
-    bool requested() const;
+  // Readable once a signal has come.
+  int fd() const { return readEnd_; }
+  bool requested() const;
 
-private:
-    int readEnd_ = -1;
+ private:
+  int readEnd_ = -1;
 };
 
 }  // namespace savers::x11

@@ -7,47 +7,47 @@
 
 #include <cstdint>
 
-#include "raster_canvas.h"
-#include "hack_window.h"
-#include "changed_areas.h"
 #include "areas_to_send.h"
+#include "changed_areas.h"
+#include "hack_window.h"
+#include "raster_canvas.h"
 
 namespace savers::x11 {
 
 enum class ImageTransport { SharedMemory, PutImage };
 
 class WindowImage {
-public:
-    WindowImage(const HackWindow& hack, int width, int height);
-    ~WindowImage();
-    WindowImage(const WindowImage&) = delete;
-    WindowImage& operator=(const WindowImage&) = delete;
+ public:
+  WindowImage(const HackWindow& hack, int width, int height);
+  ~WindowImage();
+  WindowImage(const WindowImage&) = delete;
+  WindowImage& operator=(const WindowImage&) = delete;
 
-    // False when no image could be made at all (an unsupported visual): nothing is shown.
-    bool usable() const { return image_ != nullptr; }
-    ImageTransport transport() const { return transport_; }
+  // False when no image could be made at all (an unsupported visual): nothing is shown.
+  bool usable() const { return image_ != nullptr; }
+  ImageTransport transport() const { return transport_; }
 
-    // Copies the canvas's top left into the image and puts it at the window's (0, 0); waits
-    // until the server has read it, so the next frame may write the image again.
-    void show(const savers::RasterCanvas& canvas);
-    // The same picture for a window that shows what the last show gave it, when the canvas has
-    // changed since only within `changed`: only those areas are converted and sent (one request
-    // each from the same image), unless a whole frame costs less.
-    void showChanged(const savers::RasterCanvas& canvas, const savers::ChangedAreas& changed);
+  // Copies the canvas's top left into the image and puts it at the window's (0, 0); waits
+  // until the server has read it, so the next frame may write the image again.
+  void show(const savers::RasterCanvas& canvas);
+  // The same picture for a window that shows what the last show gave it, when the canvas has
+  // changed since only within `changed`: only those areas are converted and sent (one request
+  // each from the same image), unless a whole frame costs less.
+  void showChanged(const savers::RasterCanvas& canvas, const savers::ChangedAreas& changed);
 
-private:
-    bool makeShared(int width, int height);
-    bool makePlain(int width, int height);
-    void convert(const savers::RasterCanvas& canvas, const savers::Rect& area);
-    void put(const savers::Rect& area);
+ private:
+  bool makeShared(int width, int height);
+  bool makePlain(int width, int height);
+  void convert(const savers::RasterCanvas& canvas, const savers::Rect& area);
+  void put(const savers::Rect& area);
 
-    const HackWindow& hack_;
-    GC gc_ = nullptr;
-    XImage* image_ = nullptr;
-    XShmSegmentInfo segment_{};
-    ImageTransport transport_ = ImageTransport::PutImage;
-    int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
-    AreasToSend areas_;
+  const HackWindow& hack_;
+  GC gc_ = nullptr;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo segment_{};
+  ImageTransport transport_ = ImageTransport::PutImage;
+  int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
+  AreasToSend areas_;
 };
 
 }  // namespace savers::x11

@@ -41,9 +41,7 @@ int OpeningInterval(int sizeClass) { return 1000 - 100 * sizeClass; }
 int HalfWidth(const savers::Rect& client) { return Trunc(0.5f * static_cast<float>(client.right)); }
 int SkyHeight(const savers::Rect& client) { return Trunc(0.35f * static_cast<float>(client.bottom)); }
 
-bool CanPlaceLaunch(const savers::Rect& client) {
-  return HalfWidth(client) >= 1 && SkyHeight(client) >= 1;
-}
+bool CanPlaceLaunch(const savers::Rect& client) { return HalfWidth(client) >= 1 && SkyHeight(client) >= 1; }
 
 void RequestFollowUp(ShowState& show, FollowUpType type, const Launch& launch) {
   show.followUp.pending = true;
@@ -62,13 +60,11 @@ struct ShellPattern {
 
 // Indexed by rnd(19); kind 1 is a rocket.
 constexpr ShellPattern ShellPatterns[19] = {
-    {1, 1.0f, false, false},  {3, 0.7f, false, false}, {3, 0.7f, false, false},
-    {3, 0.7f, false, false},  {4, 1.2f, false, false}, {4, 1.2f, false, false},
-    {5, 2.0f, false, false},  {5, 2.0f, false, false}, {6, 2.6f, true, false},
-    {6, 2.6f, true, false},   {7, 2.9f, false, false}, {7, 2.9f, false, false},
-    {9, 3.1f, true, true},    {10, 5.4f, true, false}, {10, 5.4f, true, false},
-    {11, 7.9f, false, false}, {10, 5.4f, true, false}, {1, 1.0f, false, false},
-    {1, 1.0f, false, false},
+    {1, 1.0f, false, false}, {3, 0.7f, false, false}, {3, 0.7f, false, false}, {3, 0.7f, false, false},
+    {4, 1.2f, false, false}, {4, 1.2f, false, false}, {5, 2.0f, false, false}, {5, 2.0f, false, false},
+    {6, 2.6f, true, false},  {6, 2.6f, true, false},  {7, 2.9f, false, false}, {7, 2.9f, false, false},
+    {9, 3.1f, true, true},   {10, 5.4f, true, false}, {10, 5.4f, true, false}, {11, 7.9f, false, false},
+    {10, 5.4f, true, false}, {1, 1.0f, false, false}, {1, 1.0f, false, false},
 };
 
 void LaunchRocket(FireworkSlot& slot, const savers::Rect& client, Launch& launch) {
@@ -479,9 +475,9 @@ int GenerateBurst(int kind, float scale, const LaunchVector& vector, FireworkSlo
       const float a = static_cast<float>(Rnd(10));
       const float b = static_cast<float>(Rnd(10));
       const float c = static_cast<float>(Rnd(10));
-      particles[count++] = Place(vector, scale * std::sin(theta + w + 0.01f * a),
-                                 scale * 15.0f * w * std::cos(theta + 100.0f * w + 0.005f * c),
-                                 scale * std::cos(theta + w + 0.01f * b));
+      particles[count++] =
+          Place(vector, scale * std::sin(theta + w + 0.01f * a),
+                scale * 15.0f * w * std::cos(theta + 100.0f * w + 0.005f * c), scale * std::cos(theta + w + 0.01f * b));
     }
     return count;
   }
@@ -496,8 +492,7 @@ int GenerateBurst(int kind, float scale, const LaunchVector& vector, FireworkSlo
     for (int j = 1; j <= size; ++j) {
       const float phi = static_cast<float>(j) * step;
       const float r = static_cast<float>(Rnd(10));
-      particles[count++] = Place(vector, scale * sinTheta * std::sin(phi),
-                                 scale * (cosTheta + 0.008f * r * sinTheta),
+      particles[count++] = Place(vector, scale * sinTheta * std::sin(phi), scale * (cosTheta + 0.008f * r * sinTheta),
                                  scale * sinTheta * std::cos(phi));
     }
   }

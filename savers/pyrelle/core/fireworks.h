@@ -32,7 +32,7 @@ struct FollowUpShell {
 };
 
 struct ShowState {
-  savers::Rect client;     // left and top are 0
+  savers::Rect client;  // left and top are 0
   int sizeClass = 0;
   int launchInterval = 0;  // upper bound of the random pause between bursts
   int showFrame = 0;

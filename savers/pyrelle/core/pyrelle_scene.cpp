@@ -4,8 +4,7 @@
 
 namespace pyrelle {
 
-void SetUpScreen(PyrelleScene& scene, std::uint32_t tick, const savers::Rect& client,
-                 savers::Canvas* canvas) {
+void SetUpScreen(PyrelleScene& scene, std::uint32_t tick, const savers::Rect& client, savers::Canvas* canvas) {
   runtime::srand(tick);
   SetClientArea(scene.fireworks.show, client);
   if (canvas != nullptr) canvas->fillRect(client, savers::Black);

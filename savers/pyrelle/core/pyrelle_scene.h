@@ -26,8 +26,7 @@ struct PyrelleScene {
 
 // Seeds the generator with the tick count, takes the client rectangle and its size class and
 // clears it black. The fireworks go on from where they were.
-void SetUpScreen(PyrelleScene& scene, std::uint32_t tick, const savers::Rect& client,
-                 savers::Canvas* canvas);
+void SetUpScreen(PyrelleScene& scene, std::uint32_t tick, const savers::Rect& client, savers::Canvas* canvas);
 
 // One frame: a glow step while the glow runs, otherwise a fireworks frame.
 void RunFrame(PyrelleScene& scene, savers::Canvas* canvas);

@@ -17,9 +17,7 @@ constexpr int Keyframes[][3] = {
 
 bool IsEndMark(const int (&row)[3]) { return row[0] == -1 && row[1] == -1 && row[2] == -1; }
 
-std::uint8_t BandChannel(float sum) {
-  return static_cast<std::uint8_t>(std::clamp(static_cast<int>(sum), 0, 255));
-}
+std::uint8_t BandChannel(float sum) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(sum), 0, 255)); }
 
 }  // namespace
 
@@ -36,8 +34,8 @@ GlowResult SkyGlow(SkyGlowState& glow, const savers::Rect& client, savers::Canva
   if (glow.toggle % 2 == 0) return GlowResult::Waited;
 
   const int stage = std::clamp(glow.stage, 0, static_cast<int>(std::size(Keyframes)) - 2);
-  const int (&from)[3] = Keyframes[stage];
-  const int (&to)[3] = Keyframes[stage + 1];
+  const int(&from)[3] = Keyframes[stage];
+  const int(&to)[3] = Keyframes[stage + 1];
   if (IsEndMark(to)) {
     glow.running = false;
     return GlowResult::Ended;

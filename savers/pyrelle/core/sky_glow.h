@@ -9,9 +9,9 @@ namespace pyrelle {
 
 struct SkyGlowState {
   bool running = true;
-  int toggle = 0;                        // the glow advances every other frame
+  int toggle = 0;  // the glow advances every other frame
   std::array<float, 3> colour{25, 10, 0};
-  int stage = 0;                         // row of the keyframe table the colour comes from
+  int stage = 0;  // row of the keyframe table the colour comes from
 };
 
 enum class GlowResult { Drawn, Waited, Ended };

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "canvas.h"
-#include "runtime_random.h"
-#include "firework_slot.h"
 #include "changed_areas.h"
+#include "firework_slot.h"
+#include "runtime_random.h"
 
 namespace pyrelle {
 
@@ -72,10 +72,9 @@ namespace passes {
 // m = ceil(2^32 / d), floor(n * m / 2^32) is floor(n / d) for every n below 2^32 / d, which a
 // value of 15 bits always is.
 class SmallModulus {
-public:
+ public:
   explicit SmallModulus(int divisor)
-      : divisor_(static_cast<std::uint32_t>(divisor)),
-        inverse_(((std::uint64_t{1} << 32) + divisor_ - 1) / divisor_) {}
+      : divisor_(static_cast<std::uint32_t>(divisor)), inverse_(((std::uint64_t{1} << 32) + divisor_ - 1) / divisor_) {}
 
   int of(int value) const {
     const auto n = static_cast<std::uint32_t>(value);
@@ -83,7 +82,7 @@ public:
     return static_cast<int>(n - quotient * divisor_);
   }
 
-private:
+ private:
   std::uint32_t divisor_;
   std::uint64_t inverse_;
 };
@@ -115,7 +114,8 @@ struct RasterPixels {
   // Where the stores are noted, as the canvas's own calls would note them (null: nowhere).
   savers::ChangedAreas* changes;
 
-  RasterPixels(savers::Colour* canvasPixels, int canvasWidth, int canvasHeight, savers::ChangedAreas* changedAreas = nullptr)
+  RasterPixels(savers::Colour* canvasPixels, int canvasWidth, int canvasHeight,
+               savers::ChangedAreas* changedAreas = nullptr)
       : pixels(canvasPixels),
         width(static_cast<unsigned>(canvasWidth)),
         height(static_cast<unsigned>(canvasHeight)),
@@ -143,7 +143,8 @@ struct RasterPixels {
 
   // The point and its side pixels for the motion class, in that order; a point away from the
   // edges is tested once for all three.
-  [[gnu::always_inline]] void setPixelAndSides(TrailPoint point, bool withPoint, int motion, savers::Colour colour) const {
+  [[gnu::always_inline]] void setPixelAndSides(TrailPoint point, bool withPoint, int motion,
+                                               savers::Colour colour) const {
     const auto innerColumn = static_cast<unsigned>(point.x - 1);
     const auto innerRow = static_cast<unsigned>(point.y - 1);
     if (innerColumn < innerWidth && innerRow < innerHeight) {
@@ -170,26 +171,30 @@ void Plot(const CanvasType& canvas, TrailPoint point, savers::Colour colour) {
 
 // Always inlined: as a call it made the particle loop spill and reload a dozen registers.
 template <typename CanvasType>
-[[gnu::always_inline]] inline void PlotSidePixels(const CanvasType& canvas, TrailPoint point, int dx, int dy, savers::Colour colour) {
+[[gnu::always_inline]] inline void PlotSidePixels(const CanvasType& canvas, TrailPoint point, int dx, int dy,
+                                                  savers::Colour colour) {
   if (dx == 0 && dy == 0) return;
   for (const PixelOffset offset : SidePixels(dx, dy)) {
     canvas.setPixel(point.x + offset.dx, point.y + offset.dy, colour);
   }
 }
 
-[[gnu::always_inline]] inline void PlotSidePixels(const RasterPixels& canvas, TrailPoint point, int dx, int dy, savers::Colour colour) {
+[[gnu::always_inline]] inline void PlotSidePixels(const RasterPixels& canvas, TrailPoint point, int dx, int dy,
+                                                  savers::Colour colour) {
   if (dx == 0 && dy == 0) return;
   canvas.setPixelAndSides(point, false, MotionClass(dx, dy), colour);
 }
 
 // A head that moved, then its side pixels when the slot draws them.
 template <typename CanvasType>
-[[gnu::always_inline]] inline void PlotHead(const CanvasType& canvas, TrailPoint point, bool withSides, int dx, int dy, savers::Colour colour) {
+[[gnu::always_inline]] inline void PlotHead(const CanvasType& canvas, TrailPoint point, bool withSides, int dx, int dy,
+                                            savers::Colour colour) {
   Plot(canvas, point, colour);
   if (withSides) PlotSidePixels(canvas, point, dx, dy, colour);
 }
 
-[[gnu::always_inline]] inline void PlotHead(const RasterPixels& canvas, TrailPoint point, bool withSides, int dx, int dy, savers::Colour colour) {
+[[gnu::always_inline]] inline void PlotHead(const RasterPixels& canvas, TrailPoint point, bool withSides, int dx,
+                                            int dy, savers::Colour colour) {
   if (withSides && !(dx == 0 && dy == 0)) {
     canvas.setPixelAndSides(point, true, MotionClass(dx, dy), colour);
   } else {
@@ -257,13 +262,16 @@ struct HeadRows {
 inline HeadRows RowsOf(FireworkSlot& slot) {
   const int t = slot.trailLength;
   const int index = slot.ringIndex;
-  const auto row = [&slot, t](int position) { return slot.trail[static_cast<std::size_t>(WrapIndex(position, t))].data(); };
+  const auto row = [&slot, t](int position) {
+    return slot.trail[static_cast<std::size_t>(WrapIndex(position, t))].data();
+  };
   return {row(index), row(index - 1), row(index - 3), row(index - 4), slot.thick && !slot.thickOff, slot.thick};
 }
 
 template <typename CanvasType>
-[[gnu::always_inline]] inline void HeadPassOn(const HeadRows& rows, int particle, TrailPoint projected, const savers::Rect& client,
-                savers::Colour frameColour, const CanvasType& canvas) {
+[[gnu::always_inline]] inline void HeadPassOn(const HeadRows& rows, int particle, TrailPoint projected,
+                                              const savers::Rect& client, savers::Colour frameColour,
+                                              const CanvasType& canvas) {
   rows.current[particle] = projected;
 
   if (IsDrawable(client, projected.x, projected.y)) {

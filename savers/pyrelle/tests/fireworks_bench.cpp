@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "raster_canvas.h"
-#include "runtime_random.h"
 #include "fireworks.h"
 #include "pyrelle_scene.h"
+#include "raster_canvas.h"
+#include "runtime_random.h"
 
 namespace {
 
@@ -30,7 +30,10 @@ std::unique_ptr<Fireworks> DensestShow(int width, int height, savers::Canvas& ca
     slot.pause = 500;
     const pyrelle::LaunchVector centre{static_cast<float>(width) * (0.2f + 0.2f * static_cast<float>(i % 4)),
                                        static_cast<float>(height) * (0.25f + 0.12f * static_cast<float>(i / 4)),
-                                       0.0f, 0.0f, -1.0f, 0.0f};
+                                       0.0f,
+                                       0.0f,
+                                       -1.0f,
+                                       0.0f};
     slot.particleCount = pyrelle::GenerateBurst(14, 8.6f, centre, slot);
     pyrelle::ChooseColour(slot);
     slot.glowing = true;

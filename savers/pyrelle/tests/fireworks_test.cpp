@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "raster_canvas.h"
+#include "recording_canvas.h"
 #include "runtime_random.h"
 #include "tests/forwarding_canvas.h"
-#include "recording_canvas.h"
 
 namespace pyrelle {
 namespace {
@@ -38,7 +38,7 @@ TEST(SizeClass, BoundariesOfWidthPlusHeight) {
   const struct {
     int width, height, expected;
   } cases[] = {
-      {560, 560, 0},  {561, 560, 1},  {800, 600, 1},  {801, 600, 2},   {1024, 768, 2},
+      {560, 560, 0},  {561, 560, 1},   {800, 600, 1},   {801, 600, 2},   {1024, 768, 2},
       {1025, 768, 3}, {1280, 1024, 3}, {1281, 1024, 4}, {1920, 1080, 4}, {0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -67,8 +67,8 @@ TEST(ShowProgramme, IntervalChangesAtItsFramesAndRepeats) {
   const struct {
     int sizeClass, before, interval, after;
   } cases[] = {
-      {0, 1198, 1000, 1199}, {0, 1199, 166, 1200}, {0, 2799, 1900, 2800}, {0, 4399, 1900, 0},
-      {0, 0, 1000, 1},       {1, 1199, 136, 1200}, {2, 2799, 1660, 2800}, {3, 1199, 76, 1200},
+      {0, 1198, 1000, 1199}, {0, 1199, 166, 1200},  {0, 2799, 1900, 2800}, {0, 4399, 1900, 0},
+      {0, 0, 1000, 1},       {1, 1199, 136, 1200},  {2, 2799, 1660, 2800}, {3, 1199, 76, 1200},
       {4, 1199, 46, 1200},   {4, 2799, 1420, 2800}, {4, 0, 600, 1},
   };
   for (const auto& c : cases) {
@@ -88,9 +88,10 @@ TEST(GenerateBurst, ParticleCountsAndDrawsPerKind) {
   const struct {
     int kind, particles, draws;
   } cases[] = {
-      {1, 1, 0},     {3, 10, 13},   {4, 17, 21},   {5, 28, 33},     {6, 41, 47},    {7, 56, 63},
-      {8, 77, 85},   {9, 28, 85},   {10, 119, 129}, {11, 146, 157}, {14, 237, 251}, {0, 1, 0},
-      {15, 0, 0},  // would need 274 particles: more than a slot holds
+      {1, 1, 0},   {3, 10, 13},    {4, 17, 21},    {5, 28, 33},    {6, 41, 47}, {7, 56, 63}, {8, 77, 85},
+      {9, 28, 85}, {10, 119, 129}, {11, 146, 157}, {14, 237, 251}, {0, 1, 0},   {15, 0, 0},  // would need 274
+                                                                                             // particles: more than a
+                                                                                             // slot holds
   };
   const LaunchVector vector{300.0f, 200.0f, 5.0f, 0.5f, -1.5f, 0.0f};
   for (const auto& c : cases) {
@@ -388,10 +389,10 @@ TEST(StepSlot, TimelineOfABurst) {
   EXPECT_EQ(seen[11].colour, (Colour{140, 100, 100}));  // eleven heat-up steps of 3.7 in red
   EXPECT_EQ(seen[12].colour, (Colour{137, 97, 97}));    // dimming all channels
   EXPECT_EQ(seen[31].colour, (Colour{80, 40, 40}));
-  EXPECT_EQ(seen[51].colour, (Colour{80, 40, 40}));     // hold, no more heat-up
-  EXPECT_EQ(seen[52].colour, (Colour{80, 43, 40}));     // flash whitening in green
+  EXPECT_EQ(seen[51].colour, (Colour{80, 40, 40}));  // hold, no more heat-up
+  EXPECT_EQ(seen[52].colour, (Colour{80, 43, 40}));  // flash whitening in green
   EXPECT_EQ(seen[69].colour, (Colour{80, 103, 40}));
-  EXPECT_EQ(seen[70].colour, (Colour{77, 100, 37}));    // fade wins over whitening
+  EXPECT_EQ(seen[70].colour, (Colour{77, 100, 37}));  // fade wins over whitening
   EXPECT_FALSE(seen[146].thickOff);
   EXPECT_TRUE(seen[147].thickOff);
   EXPECT_EQ(seen[149].particleCount, 10);
@@ -585,7 +586,10 @@ TEST(RunFireworksFrame, TheMemoryCanvasGetsTheSamePixelsAsThePixelCalls) {
     savers::Rect client;
     int width, height;
   } cases[] = {
-      {{0, 0, 160, 120}, 150, 125}, {{0, 0, 160, 120}, 161, 121}, {{0, 0, 40, 30}, 2, 40}, {{0, 0, 40, 30}, 3, 3},
+      {{0, 0, 160, 120}, 150, 125},
+      {{0, 0, 160, 120}, 161, 121},
+      {{0, 0, 40, 30}, 2, 40},
+      {{0, 0, 40, 30}, 3, 3},
   };
   for (const auto& c : cases) {
     savers::RasterCanvas direct(c.width, c.height);

@@ -73,7 +73,8 @@ TEST(StopWait, GivesUpJustOverTwoSecondsOnAHungThread) {
   for (std::uint32_t start : {100u, 0xFFFFFF00u}) {  // also across a wrap of the tick count
     FakeClock clock{start};
     std::atomic<bool> stopRequested{false}, threadDone{false};
-    pyrelle::RequestStopAndWait(stopRequested, threadDone, pyrelle::FrameThreadStart::Started, clock.tick(), clock.sleep());
+    pyrelle::RequestStopAndWait(stopRequested, threadDone, pyrelle::FrameThreadStart::Started, clock.tick(),
+                                clock.sleep());
     EXPECT_TRUE(threadDone.load());
     EXPECT_EQ(clock.sleeps, 2001) << start;
   }
@@ -82,7 +83,8 @@ TEST(StopWait, GivesUpJustOverTwoSecondsOnAHungThread) {
 TEST(StopWait, ADoneThreadIsNotWaitedFor) {
   FakeClock clock{100};
   std::atomic<bool> stopRequested{false}, threadDone{true};  // the thread has finished
-  pyrelle::RequestStopAndWait(stopRequested, threadDone, pyrelle::FrameThreadStart::Started, clock.tick(), clock.sleep());
+  pyrelle::RequestStopAndWait(stopRequested, threadDone, pyrelle::FrameThreadStart::Started, clock.tick(),
+                              clock.sleep());
   EXPECT_EQ(clock.sleeps, 0);
 }
 

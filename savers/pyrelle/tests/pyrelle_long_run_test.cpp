@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "raster_canvas.h"
 #include "pyrelle_scene.h"
+#include "raster_canvas.h"
 
 namespace pyrelle {
 namespace {
@@ -65,9 +65,10 @@ TEST(PyrelleLongRun, SixteenBusySlotsRunAHundredThousandFramesWithinTheirRecords
   }
 
   const int fewestLaunches = *std::min_element(launches.begin(), launches.end());
-  std::printf("glow %d frames, all sixteen busy in %d frames, at least %d launches per slot, "
-              "drawn at %d of %d checks\n",
-              glowFrames, allBusyFrames, fewestLaunches, drawnFrames, Frames / 1000);
+  std::printf(
+      "glow %d frames, all sixteen busy in %d frames, at least %d launches per slot, "
+      "drawn at %d of %d checks\n",
+      glowFrames, allBusyFrames, fewestLaunches, drawnFrames, Frames / 1000);
   EXPECT_GT(glowFrames, 0);
   EXPECT_LT(glowFrames, Frames / 10);
   EXPECT_EQ(mostBusy, SlotCount);

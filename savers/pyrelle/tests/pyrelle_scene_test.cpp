@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "runtime_random.h"
-#include "recording_canvas.h"
 #include "raster_canvas.h"
+#include "recording_canvas.h"
+#include "runtime_random.h"
 
 namespace pyrelle {
 namespace {
@@ -137,9 +137,14 @@ TEST(FrameDue, EveryTwentyFiveMillisecondsAndAtOnceOnWrap) {
     std::uint32_t now, last;
     bool due;
   } cases[] = {
-      {25, 0, true},           {24, 0, false},         {0, 0, false},          {1000, 975, true},
-      {1000, 976, false},      {5, 0xFFFFFFF0u, true},  // wrapped: only 21 ms apart, yet at once
-      {0xFFFFFFFFu, 0xFFFFFFE6u, true}, {0xFFFFFFFFu, 0xFFFFFFE7u, false},
+      {25, 0, true},
+      {24, 0, false},
+      {0, 0, false},
+      {1000, 975, true},
+      {1000, 976, false},
+      {5, 0xFFFFFFF0u, true},  // wrapped: only 21 ms apart, yet at once
+      {0xFFFFFFFFu, 0xFFFFFFE6u, true},
+      {0xFFFFFFFFu, 0xFFFFFFE7u, false},
   };
   for (const auto& c : cases) EXPECT_EQ(FrameDue(c.now, c.last), c.due) << c.now << " after " << c.last;
 }

@@ -21,7 +21,7 @@ struct FillCall {
 
 // The fireworks draw with pixels and solid fills only; any other call is counted in `others`.
 class RecordingCanvas final : public savers::Canvas {
-public:
+ public:
   explicit RecordingCanvas(int width = 4096, int height = 4096) : width_(width), height_(height) {}
 
   int width() const override { return width_; }
@@ -49,7 +49,7 @@ public:
   long calls = 0;
   long others = 0;
 
-private:
+ private:
   int width_;
   int height_;
 };

@@ -7,15 +7,15 @@
 #include <set>
 #include <vector>
 
-#include "runtime_random.h"
 #include "recording_canvas.h"
+#include "runtime_random.h"
 
 namespace pyrelle {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::PixelCall;
 using testing::RecordingCanvas;
-using ::testing::ElementsAre;
 
 constexpr savers::Rect Client{0, 0, 100, 50};
 constexpr savers::Colour Gold{204, 153, 51};
@@ -25,9 +25,8 @@ TEST(SidePixels, SitBehindTheHeadAcrossItsMotion) {
     int dx, dy;
     PixelOffset a, b;
   } cases[] = {
-      {0, 1, {-1, -1}, {+1, -1}},  {0, -4, {-1, +1}, {+1, +1}}, {3, 0, {-1, -1}, {-1, +1}},
-      {-1, 0, {+1, -1}, {+1, +1}}, {2, 5, {0, -1}, {-1, 0}},    {1, -1, {-1, 0}, {0, +1}},
-      {-7, 2, {0, -1}, {+1, 0}},   {-1, -1, {+1, 0}, {0, +1}},
+      {0, 1, {-1, -1}, {+1, -1}}, {0, -4, {-1, +1}, {+1, +1}}, {3, 0, {-1, -1}, {-1, +1}}, {-1, 0, {+1, -1}, {+1, +1}},
+      {2, 5, {0, -1}, {-1, 0}},   {1, -1, {-1, 0}, {0, +1}},   {-7, 2, {0, -1}, {+1, 0}},  {-1, -1, {+1, 0}, {0, +1}},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(SidePixels(c.dx, c.dy), ElementsAre(c.a, c.b)) << c.dx << "," << c.dy;
@@ -35,9 +34,7 @@ TEST(SidePixels, SitBehindTheHeadAcrossItsMotion) {
 }
 
 TEST(CrumbleDepth, ByTrailLength) {
-  const struct {
-    int trailLength, depth;
-  } cases[] = {{12, 5}, {13, 6}, {21, 9}, {30, 13}, {38, 16}, {64, 26}};
+  const struct { int trailLength, depth; } cases[] = {{12, 5}, {13, 6}, {21, 9}, {30, 13}, {38, 16}, {64, 26}};
   for (const auto& c : cases) EXPECT_EQ(CrumbleDepth(c.trailLength), c.depth) << c.trailLength;
 }
 
@@ -55,8 +52,8 @@ TEST(IsDrawable, StrictlyInsideOnAllFourSides) {
     int x, y;
     bool drawable;
   } cases[] = {
-      {0, 10, false}, {1, 10, true},   {99, 10, true}, {100, 10, false}, {10, 0, false},
-      {10, 1, true},  {10, 49, true},  {10, 50, false}, {-1, 10, false}, {1, 1, true},
+      {0, 10, false}, {1, 10, true},  {99, 10, true},  {100, 10, false}, {10, 0, false},
+      {10, 1, true},  {10, 49, true}, {10, 50, false}, {-1, 10, false},  {1, 1, true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDrawable(Client, c.x, c.y), c.drawable) << c.x << "," << c.y;
 }
@@ -108,8 +105,8 @@ TEST(HeadPass, ThickHeadSidePixelsLastThreeFrames) {
   canvas.clear();
   slot->ringIndex += 1;
   HeadPass(*slot, 0, {16, 10}, Client, Gold, canvas);
-  EXPECT_THAT(canvas.pixels, ElementsAre(PixelCall{16, 10, Gold}, PixelCall{12, 9, savers::Black},
-                                         PixelCall{12, 11, savers::Black}));
+  EXPECT_THAT(canvas.pixels,
+              ElementsAre(PixelCall{16, 10, Gold}, PixelCall{12, 9, savers::Black}, PixelCall{12, 11, savers::Black}));
 }
 
 // A ring of twelve distinct points for one particle, newest at ringIndex 5.

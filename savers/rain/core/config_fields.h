@@ -19,8 +19,8 @@ inline constexpr int ConfigOkId = 1;      // "OK", also Enter
 inline constexpr int ConfigCancelId = 2;  // "Abbrechen", also Esc and the close box
 
 struct ConfigField {
-    int controlId;
-    std::int32_t SceneSettings::*setting;
+  int controlId;
+  std::int32_t SceneSettings::*setting;
 };
 
 // The fields in the order they are filled and read back. "Logo" has no field: it changes only
@@ -46,14 +46,14 @@ std::string FieldText(std::int32_t value);
 
 // The dialog's edit fields, by control id.
 class ConfigFieldTexts {
-public:
-    ConfigFieldTexts() = default;
-    ConfigFieldTexts(const ConfigFieldTexts&) = delete;
-    ConfigFieldTexts& operator=(const ConfigFieldTexts&) = delete;
-    virtual ~ConfigFieldTexts() = default;
+ public:
+  ConfigFieldTexts() = default;
+  ConfigFieldTexts(const ConfigFieldTexts&) = delete;
+  ConfigFieldTexts& operator=(const ConfigFieldTexts&) = delete;
+  virtual ~ConfigFieldTexts() = default;
 
-    virtual void setText(int controlId, std::string_view text) = 0;
-    virtual std::string text(int controlId) = 0;
+  virtual void setText(int controlId, std::string_view text) = 0;
+  virtual std::string text(int controlId) = 0;
 };
 
 // The dialog opens: loads the settings into `settings` and fills the fields from them.

@@ -14,27 +14,27 @@
 namespace rain {
 
 struct Star {
-    bool silver = false;
-    bool settled = false;
-    int age = 0;            // frames since the star came to rest
-    double period = Period;
-    int size = 0;           // arm size, 2 to 5 (6 when rand() gives 32767)
-    float phase = 0.0f;     // twinkle phase, radians
-    float phaseStep = 0.0f;
-    int dx = 0;             // pixels per frame, -2 to 1 (2 rarely)
-    int dy = 0;             // pixels per frame downward, 1 to 6 (7 rarely)
-    savers::Colour colour;  // of the last draw
-    int x = 0;
-    int y = 0;
-    bool alive = false;
+  bool silver = false;
+  bool settled = false;
+  int age = 0;  // frames since the star came to rest
+  double period = Period;
+  int size = 0;        // arm size, 2 to 5 (6 when rand() gives 32767)
+  float phase = 0.0f;  // twinkle phase, radians
+  float phaseStep = 0.0f;
+  int dx = 0;             // pixels per frame, -2 to 1 (2 rarely)
+  int dy = 0;             // pixels per frame downward, 1 to 6 (7 rarely)
+  savers::Colour colour;  // of the last draw
+  int x = 0;
+  int y = 0;
+  bool alive = false;
 };
 
 // The percent chances UpdateStar is played with.
 struct StarChances {
-    int twig = 10;    // resting where the star steps off a twig or needle pixel
-    int window = 30;  // resting where the star crosses a window's border
-    int silver = 10;  // share of silver stars among new ones
-    int logo = 3;     // resting on a logo cell
+  int twig = 10;    // resting where the star steps off a twig or needle pixel
+  int window = 30;  // resting where the star crosses a window's border
+  int silver = 10;  // share of silver stars among new ones
+  int logo = 3;     // resting on a logo cell
 };
 
 inline constexpr int StarTwinkleFrames = 200;

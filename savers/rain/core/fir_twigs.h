@@ -17,33 +17,33 @@ namespace rain {
 
 // One straight stem or branch.
 struct TwigSegment {
-    int totalLength = 0;  // planned length when made: the needles taper over its last tenth
-    Vec2 A;               // origin the present growth is measured from
-    Vec2 B;               // tip
-    Vec2 C;               // unit step per frame
-    Vec2 D;               // where the last needle pair started
-    int needleSize = 0;   // base of the needle length
-    int branchBudget = 0; // -1: branches without limit (a stem); 0: never branches
-    int remaining = 0;    // how far the tip may get from A
-    int branchSpacing = 0;  // growth from A after which the next branching happens
-    std::int32_t cellCode = CELL_STEM;  // written into the map along the path
-    Vec2 E;               // start point, for the needle taper
+  int totalLength = 0;                // planned length when made: the needles taper over its last tenth
+  Vec2 A;                             // origin the present growth is measured from
+  Vec2 B;                             // tip
+  Vec2 C;                             // unit step per frame
+  Vec2 D;                             // where the last needle pair started
+  int needleSize = 0;                 // base of the needle length
+  int branchBudget = 0;               // -1: branches without limit (a stem); 0: never branches
+  int remaining = 0;                  // how far the tip may get from A
+  int branchSpacing = 0;              // growth from A after which the next branching happens
+  std::int32_t cellCode = CELL_STEM;  // written into the map along the path
+  Vec2 E;                             // start point, for the needle taper
 };
 
 inline constexpr int NoBranchSpacing = 1'000'000;
 
 struct FirTwig {
-    int tint = 0;          // colour offset of everything this slot draws
-    int needleLength = 0;  // of the pair being drawn
-    Vec2 N1;               // direction of the first needle
-    Vec2 Q;                // its moving tip
-    Vec2 N2;               // direction of the second needle
-    Vec2 S;                // its moving tip
-    bool needlePhase = false;  // needles are growing; the segment waits
-    double period = Period;
-    std::unique_ptr<TwigSegment> current;                // growing now
-    std::deque<std::unique_ptr<TwigSegment>> pending;    // branches waiting, first in first out
-    bool alive = false;
+  int tint = 0;              // colour offset of everything this slot draws
+  int needleLength = 0;      // of the pair being drawn
+  Vec2 N1;                   // direction of the first needle
+  Vec2 Q;                    // its moving tip
+  Vec2 N2;                   // direction of the second needle
+  Vec2 S;                    // its moving tip
+  bool needlePhase = false;  // needles are growing; the segment waits
+  double period = Period;
+  std::unique_ptr<TwigSegment> current;              // growing now
+  std::deque<std::unique_ptr<TwigSegment>> pending;  // branches waiting, first in first out
+  bool alive = false;
 };
 
 // A new slot: its tint is drawn from the generator here (-25 to 24, 25 rarely).

@@ -13,7 +13,7 @@ namespace rain {
 // flake draws with it every frame. 64-bit products: the saver's 32-bit ones only overflow for
 // sizes no screen has.
 inline int scaledRand(int n) {
-    return static_cast<int>(static_cast<std::int64_t>(runtime::rand()) * n / runtime::RandMax);
+  return static_cast<int>(static_cast<std::int64_t>(runtime::rand()) * n / runtime::RandMax);
 }
 
 // (rand() * 2a) / 32767 - a: for a = 1, -1 or 0 with equal chance, +1 only on 32767.

@@ -9,13 +9,13 @@
 // for as long as the saver runs; what moves is drawn into a back buffer made for each frame
 // from the snapshot, which is then copied to the window.
 
+#include "candles.h"
 #include "canvas.h"
 #include "changed_areas.h"
-#include "screen_geometry.h"
-#include "candles.h"
 #include "falling_stars.h"
 #include "fir_twigs.h"
 #include "rain_settings.h"
+#include "screen_geometry.h"
 #include "snowflakes.h"
 #include "surface_map.h"
 
@@ -28,70 +28,70 @@ namespace rain {
 
 // The frozen desktop: its picture (CaptureDesktop) and where its monitors lie.
 class DesktopSource {
-public:
-    DesktopSource() = default;
-    DesktopSource(const DesktopSource&) = delete;
-    DesktopSource& operator=(const DesktopSource&) = delete;
-    virtual ~DesktopSource() = default;
+ public:
+  DesktopSource() = default;
+  DesktopSource(const DesktopSource&) = delete;
+  DesktopSource& operator=(const DesktopSource&) = delete;
+  virtual ~DesktopSource() = default;
 
-    // The virtual screen and the primary monitor, in screen coordinates.
-    virtual savers::ScreenGeometry geometry() = 0;
-    // A copy of the whole virtual screen as it is now, its top left corner at (0, 0); null when
-    // none can be had.
-    virtual std::unique_ptr<savers::Canvas> capture() = 0;
+  // The virtual screen and the primary monitor, in screen coordinates.
+  virtual savers::ScreenGeometry geometry() = 0;
+  // A copy of the whole virtual screen as it is now, its top left corner at (0, 0); null when
+  // none can be had.
+  virtual std::unique_ptr<savers::Canvas> capture() = 0;
 };
 
 // Makes the back buffer of each frame, compatible with the window's canvas.
 class BackBufferMaker {
-public:
-    BackBufferMaker() = default;
-    BackBufferMaker(const BackBufferMaker&) = delete;
-    BackBufferMaker& operator=(const BackBufferMaker&) = delete;
-    virtual ~BackBufferMaker() = default;
+ public:
+  BackBufferMaker() = default;
+  BackBufferMaker(const BackBufferMaker&) = delete;
+  BackBufferMaker& operator=(const BackBufferMaker&) = delete;
+  virtual ~BackBufferMaker() = default;
 
-    // A canvas of width x height whose first contents do not matter; null when none can be had.
-    virtual std::unique_ptr<savers::Canvas> make(int width, int height) = 0;
+  // A canvas of width x height whose first contents do not matter; null when none can be had.
+  virtual std::unique_ptr<savers::Canvas> make(int width, int height) = 0;
 };
 
 // What StartScene reads from the platform.
 struct SceneSources {
-    SettingsRegistry& registry;
-    DesktopSource& desktop;
-    WindowList& windows;
-    // The generator's seed, asked for when the scene seeds, after the capture and the map: on
-    // Windows SceneSeed of the local time at that moment.
-    std::function<std::uint32_t()> seed;
+  SettingsRegistry& registry;
+  DesktopSource& desktop;
+  WindowList& windows;
+  // The generator's seed, asked for when the scene seeds, after the capture and the map: on
+  // Windows SceneSeed of the local time at that moment.
+  std::function<std::uint32_t()> seed;
 };
 
 // A seed that does not depend on the time, for the tests and the tools.
 inline std::function<std::uint32_t()> FixedSeed(std::uint32_t seed) {
-    return [seed] { return seed; };
+  return [seed] { return seed; };
 }
 
 // The scene spans the virtual screen in its own coordinates (see screen_geometry.h): window
 // rectangles are moved into them, and the frame is copied to a window covering the virtual
 // screen, so every pixel lands where it was captured.
 struct Scene {
-    savers::Rect rect;  // the virtual screen at start, at (0, 0)
-    savers::Rect primary;  // the primary monitor within `rect`: the logo is centred on it
-    SceneSettings settings;
-    std::unique_ptr<savers::Canvas> snapshot;  // the desktop plus everything that settled
-    SurfaceMap map;
-    std::vector<Star> stars;  // "Sterne" slots, made once at start
-    std::vector<FirTwig> twigs;  // "Tannen" slots
-    std::vector<Candle> candles;  // "Kerzen" slots
-    std::vector<Snowflake> flakes;  // "Flocken" slots
-    double windPhase = 0.0;
-    // Kept from frame to frame while the snapshot's copy covers all of it, so no frame
-    // allocates and clears a whole screen only to overwrite it.
-    std::unique_ptr<savers::Canvas> backBuffer;
-    // Where the last frame drew into the back buffer or settled into the snapshot: there the
-    // kept back buffer differs from the snapshot.
-    savers::ChangedAreas drawnLastFrame;
-    // Where this frame differs from the last one, for the copy to the window.
-    savers::ChangedAreas changedSinceLastFrame;
-    // Frames still to copy whole without noting what they draw, after one that drew too much.
-    int framesWithoutNoting = 0;
+  savers::Rect rect;     // the virtual screen at start, at (0, 0)
+  savers::Rect primary;  // the primary monitor within `rect`: the logo is centred on it
+  SceneSettings settings;
+  std::unique_ptr<savers::Canvas> snapshot;  // the desktop plus everything that settled
+  SurfaceMap map;
+  std::vector<Star> stars;        // "Sterne" slots, made once at start
+  std::vector<FirTwig> twigs;     // "Tannen" slots
+  std::vector<Candle> candles;    // "Kerzen" slots
+  std::vector<Snowflake> flakes;  // "Flocken" slots
+  double windPhase = 0.0;
+  // Kept from frame to frame while the snapshot's copy covers all of it, so no frame
+  // allocates and clears a whole screen only to overwrite it.
+  std::unique_ptr<savers::Canvas> backBuffer;
+  // Where the last frame drew into the back buffer or settled into the snapshot: there the
+  // kept back buffer differs from the snapshot.
+  savers::ChangedAreas drawnLastFrame;
+  // Where this frame differs from the last one, for the copy to the window.
+  savers::ChangedAreas changedSinceLastFrame;
+  // Frames still to copy whole without noting what they draw, after one that drew too much.
+  int framesWithoutNoting = 0;
 };
 
 // Reads the settings, freezes the desktop, makes the element slots, builds the surface map

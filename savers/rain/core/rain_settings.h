@@ -13,17 +13,17 @@ namespace rain {
 
 // Field by field the values stored under the names in the comments.
 struct SceneSettings {
-    std::int32_t starCount = 1000;    // "Sterne": star slots
-    std::int32_t twigCount = 5;       // "Tannen": fir twig slots
-    std::int32_t candleCount = 10;    // "Kerzen": candle slots
-    std::int32_t twigChance = 10;     // "Tannentreffer": percent chance that a star rests on a twig
-    std::int32_t windowChance = 30;   // "Fenstertreffer": percent chance that a star rests on a window
-    std::int32_t silverShare = 10;    // "Silber": percent of silver stars
-    std::int32_t flakeCount = 1500;   // "Flocken": snowflake slots
-    std::int32_t windLimit = 10;      // "Wind": wind strength limit, tenths of a pixel per frame
-    std::int32_t logo = 1;            // "Logo": nonzero stamps the hidden logo into the surface map
+  std::int32_t starCount = 1000;   // "Sterne": star slots
+  std::int32_t twigCount = 5;      // "Tannen": fir twig slots
+  std::int32_t candleCount = 10;   // "Kerzen": candle slots
+  std::int32_t twigChance = 10;    // "Tannentreffer": percent chance that a star rests on a twig
+  std::int32_t windowChance = 30;  // "Fenstertreffer": percent chance that a star rests on a window
+  std::int32_t silverShare = 10;   // "Silber": percent of silver stars
+  std::int32_t flakeCount = 1500;  // "Flocken": snowflake slots
+  std::int32_t windLimit = 10;     // "Wind": wind strength limit, tenths of a pixel per frame
+  std::int32_t logo = 1;           // "Logo": nonzero stamps the hidden logo into the surface map
 
-    friend bool operator==(const SceneSettings&, const SceneSettings&) = default;
+  friend bool operator==(const SceneSettings&, const SceneSettings&) = default;
 };
 
 // The key under HKEY_CURRENT_USER.
@@ -39,21 +39,21 @@ enum class KeyAccess { Read, Write };
 // The registry key the settings live under: the Windows registry in the saver, memory in the
 // tests and tools.
 class SettingsRegistry {
-public:
-    SettingsRegistry() = default;
-    SettingsRegistry(const SettingsRegistry&) = delete;
-    SettingsRegistry& operator=(const SettingsRegistry&) = delete;
-    virtual ~SettingsRegistry() = default;
+ public:
+  SettingsRegistry() = default;
+  SettingsRegistry(const SettingsRegistry&) = delete;
+  SettingsRegistry& operator=(const SettingsRegistry&) = delete;
+  virtual ~SettingsRegistry() = default;
 
-    // Read: opens an existing key (RegOpenKeyExA). Write: creates or opens it, non-volatile
-    // (RegCreateKeyExA). False when that fails.
-    virtual bool open(KeyAccess access) = 0;
-    // Copies the value's bytes into `buffer` whatever its type and returns how many there
-    // are; nothing when the value is missing or does not fit.
-    virtual std::optional<std::size_t> query(std::string_view name, std::span<char> buffer) = 0;
-    // Stores the bytes as a REG_SZ value.
-    virtual void set(std::string_view name, std::span<const char> bytes) = 0;
-    virtual void close() = 0;
+  // Read: opens an existing key (RegOpenKeyExA). Write: creates or opens it, non-volatile
+  // (RegCreateKeyExA). False when that fails.
+  virtual bool open(KeyAccess access) = 0;
+  // Copies the value's bytes into `buffer` whatever its type and returns how many there
+  // are; nothing when the value is missing or does not fit.
+  virtual std::optional<std::size_t> query(std::string_view name, std::span<char> buffer) = 0;
+  // Stores the bytes as a REG_SZ value.
+  virtual void set(std::string_view name, std::span<const char> bytes) = 0;
+  virtual void close() = 0;
 };
 
 // The leading decimal number of a stored text, read as "%d" reads it: blanks first, then an

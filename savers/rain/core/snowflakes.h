@@ -16,12 +16,12 @@
 namespace rain {
 
 struct Snowflake {
-    float drift = 0.0f;   // sideways pixels per frame and unit of size: the wind caught last
-    int size = 1;         // pen width and diameter, 1 to 5 (6 when rand() gives 32767)
-    bool falling = false; // started: only a falling flake is drawn and moves down
-    savers::Rect bounds;  // the whole scene rectangle, its last row included
-    int y = 0;            // 0 in either coordinate: not placed at the top yet
-    int x = 0;
+  float drift = 0.0f;    // sideways pixels per frame and unit of size: the wind caught last
+  int size = 1;          // pen width and diameter, 1 to 5 (6 when rand() gives 32767)
+  bool falling = false;  // started: only a falling flake is drawn and moves down
+  savers::Rect bounds;   // the whole scene rectangle, its last row included
+  int y = 0;             // 0 in either coordinate: not placed at the top yet
+  int x = 0;
 };
 
 inline constexpr savers::Colour FlakeColour{255, 255, 255};

@@ -13,65 +13,65 @@
 namespace rain {
 
 inline constexpr std::int32_t CELL_EMPTY = 0;
-inline constexpr std::int32_t CELL_WINDOW = 1;   // inside a window that counts as a surface
-inline constexpr std::int32_t CELL_STAR = 2;     // top of a settled star
-inline constexpr std::int32_t CELL_BRANCH = 3;   // side branch, or a stem grown up from the bottom
-inline constexpr std::int32_t CELL_STEM = 4;     // stem grown in from a side; candles stand here
+inline constexpr std::int32_t CELL_WINDOW = 1;  // inside a window that counts as a surface
+inline constexpr std::int32_t CELL_STAR = 2;    // top of a settled star
+inline constexpr std::int32_t CELL_BRANCH = 3;  // side branch, or a stem grown up from the bottom
+inline constexpr std::int32_t CELL_STEM = 4;    // stem grown in from a side; candles stand here
 inline constexpr std::int32_t CELL_NEEDLE = 5;
-inline constexpr std::int32_t CELL_LOGO = 6;     // the hidden logo
+inline constexpr std::int32_t CELL_LOGO = 6;  // the hidden logo
 inline constexpr std::int32_t CELL_SNOW = 200;
 
 class SurfaceMap {
-public:
-    SurfaceMap() = default;
-    // width x height cells, all CELL_EMPTY.
-    SurfaceMap(int width, int height);
+ public:
+  SurfaceMap() = default;
+  // width x height cells, all CELL_EMPTY.
+  SurfaceMap(int width, int height);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-    // The cell of pixel (x, y), which must lie on the map.
-    std::int32_t at(int x, int y) const { return cells_[index(x, y)]; }
-    void set(int x, int y, std::int32_t code) { cells_[index(x, y)] = code; }
-    // Asks the cache for the cell of (x, y) when it lies on the map. Always inlined: the
-    // compiler deems a function whose only effect is a prefetch pure and drops calls to it.
-    [[gnu::always_inline]] void prefetch(int x, int y) const {
-        if (contains(x, y)) __builtin_prefetch(&cells_[index(x, y)]);
-    }
-    // Columns left..right-1 and rows top..bottom-1, all on the map.
-    void fill(const savers::Rect& block, std::int32_t code);
+  // The cell of pixel (x, y), which must lie on the map.
+  std::int32_t at(int x, int y) const { return cells_[index(x, y)]; }
+  void set(int x, int y, std::int32_t code) { cells_[index(x, y)] = code; }
+  // Asks the cache for the cell of (x, y) when it lies on the map. Always inlined: the
+  // compiler deems a function whose only effect is a prefetch pure and drops calls to it.
+  [[gnu::always_inline]] void prefetch(int x, int y) const {
+    if (contains(x, y)) __builtin_prefetch(&cells_[index(x, y)]);
+  }
+  // Columns left..right-1 and rows top..bottom-1, all on the map.
+  void fill(const savers::Rect& block, std::int32_t code);
 
-    // One cell per pixel, like a canvas's pixels, and read as scattered: kept the same way.
-    using Cells = std::vector<std::int32_t, savers::PixelAllocator<std::int32_t>>;
-    const Cells& cells() const { return cells_; }
+  // One cell per pixel, like a canvas's pixels, and read as scattered: kept the same way.
+  using Cells = std::vector<std::int32_t, savers::PixelAllocator<std::int32_t>>;
+  const Cells& cells() const { return cells_; }
 
-private:
-    std::size_t index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
-    }
+ private:
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  }
 
-    int width_ = 0;
-    int height_ = 0;
-    Cells cells_;
+  int width_ = 0;
+  int height_ = 0;
+  Cells cells_;
 };
 
 // The desktop's top-level windows in Z-order: GetTopWindow of the desktop window, GetWindow
 // with GW_HWNDNEXT and GW_HWNDPREV, IsWindowVisible and GetWindowRect. 0 is no window.
 class WindowList {
-public:
-    using Handle = std::uintptr_t;
+ public:
+  using Handle = std::uintptr_t;
 
-    WindowList() = default;
-    WindowList(const WindowList&) = delete;
-    WindowList& operator=(const WindowList&) = delete;
-    virtual ~WindowList() = default;
+  WindowList() = default;
+  WindowList(const WindowList&) = delete;
+  WindowList& operator=(const WindowList&) = delete;
+  virtual ~WindowList() = default;
 
-    virtual Handle top() = 0;
-    virtual Handle next(Handle window) = 0;      // the one below
-    virtual Handle previous(Handle window) = 0;  // the one above
-    virtual bool visible(Handle window) = 0;
-    virtual savers::Rect screenRect(Handle window) = 0;
+  virtual Handle top() = 0;
+  virtual Handle next(Handle window) = 0;      // the one below
+  virtual Handle previous(Handle window) = 0;  // the one above
+  virtual bool visible(Handle window) = 0;
+  virtual savers::Rect screenRect(Handle window) = 0;
 };
 
 // A new map of the virtual screen, one cell per pixel in scene coordinates, with the visible

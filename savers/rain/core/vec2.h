@@ -7,8 +7,8 @@ namespace rain {
 inline constexpr double Period = 6.283185307179586;  // 2 pi: one full turn, and a twinkle's cycle
 
 struct Vec2 {
-    float x = 0.0f;
-    float y = 0.0f;
+  float x = 0.0f;
+  float y = 0.0f;
 };
 
 inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }

@@ -8,17 +8,17 @@
 namespace rain {
 
 class WindowsRegistry final : public SettingsRegistry {
-public:
-    WindowsRegistry() = default;
-    ~WindowsRegistry() override { close(); }
+ public:
+  WindowsRegistry() = default;
+  ~WindowsRegistry() override { close(); }
 
-    bool open(KeyAccess access) override;
-    std::optional<std::size_t> query(std::string_view name, std::span<char> buffer) override;
-    void set(std::string_view name, std::span<const char> bytes) override;
-    void close() override;
+  bool open(KeyAccess access) override;
+  std::optional<std::size_t> query(std::string_view name, std::span<char> buffer) override;
+  void set(std::string_view name, std::span<const char> bytes) override;
+  void close() override;
 
-private:
-    HKEY key_ = nullptr;
+ private:
+  HKEY key_ = nullptr;
 };
 
 }  // namespace rain

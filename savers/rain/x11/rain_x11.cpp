@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "canvas_check.h"
 #include "hack_command_line.h"
 #include "hack_options.h"
 #include "hack_window.h"
 #include "window_image.h"
 #include "x11_desktop.h"
 #include "x11_window_stack.h"
-#include "canvas_check.h"
 
 namespace {
 
@@ -51,97 +51,99 @@ constexpr char Help[] =
 // The settings with Windows' defaults for a user without a settings key, and the ranges the
 // saver accepts when it loads them.
 struct RainOptions {
-    rain::SceneSettings values;
-    std::vector<IntegerSetting> table() {
-        return {
-            {"stars", "Falling stars at a time", 0, 10000, &values.starCount},
-            {"twigs", "Fir twigs", 0, 10000, &values.twigCount},
-            {"candles", "Candles on the twigs", 0, 10000, &values.candleCount},
-            {"twig-chance", "Percent chance that a star rests on a twig", 0, 100, &values.twigChance},
-            {"window-chance", "Percent chance that a star rests on a window", 0, 100, &values.windowChance},
-            {"silver", "Percent of silver stars", 0, 100, &values.silverShare},
-            {"flakes", "Snowflakes", 0, 5000, &values.flakeCount},
-            {"wind", "Wind strength limit, tenths of a pixel per frame", 0, 1000, &values.windLimit},
-            {"logo", "1 hides the logo among the resting stars, 0 leaves it out", 0, 1, &values.logo, true},
-        };
-    }
+  rain::SceneSettings values;
+  std::vector<IntegerSetting> table() {
+    return {
+        {"stars", "Falling stars at a time", 0, 10000, &values.starCount},
+        {"twigs", "Fir twigs", 0, 10000, &values.twigCount},
+        {"candles", "Candles on the twigs", 0, 10000, &values.candleCount},
+        {"twig-chance", "Percent chance that a star rests on a twig", 0, 100, &values.twigChance},
+        {"window-chance", "Percent chance that a star rests on a window", 0, 100, &values.windowChance},
+        {"silver", "Percent of silver stars", 0, 100, &values.silverShare},
+        {"flakes", "Snowflakes", 0, 5000, &values.flakeCount},
+        {"wind", "Wind strength limit, tenths of a pixel per frame", 0, 1000, &values.windLimit},
+        {"logo", "1 hides the logo among the resting stars, 0 leaves it out", 0, 1, &values.logo, true},
+    };
+  }
 };
 
 // The settings reach the scene as the Windows saver's do: stored, then loaded.
 void StoreSettings(const rain::SceneSettings& settings, rain::MemoryRegistry& registry) {
-    const auto put = [&](std::string_view name, std::int32_t value) { registry.put(name, std::to_string(value)); };
-    put("Sterne", settings.starCount);
-    put("Tannen", settings.twigCount);
-    put("Kerzen", settings.candleCount);
-    put("Tannentreffer", settings.twigChance);
-    put("Fenstertreffer", settings.windowChance);
-    put("Silber", settings.silverShare);
-    put("Flocken", settings.flakeCount);
-    put("Wind", settings.windLimit);
-    put("Logo", settings.logo);
+  const auto put = [&](std::string_view name, std::int32_t value) { registry.put(name, std::to_string(value)); };
+  put("Sterne", settings.starCount);
+  put("Tannen", settings.twigCount);
+  put("Kerzen", settings.candleCount);
+  put("Tannentreffer", settings.twigChance);
+  put("Fenstertreffer", settings.windowChance);
+  put("Silber", settings.silverShare);
+  put("Flocken", settings.flakeCount);
+  put("Wind", settings.windLimit);
+  put("Logo", settings.logo);
 }
 
 std::uint32_t SeedOfNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return rain::SceneSeed(local.tm_sec, local.tm_min, local.tm_mday);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return rain::SceneSeed(local.tm_sec, local.tm_min, local.tm_mday);
 }
 
 class WinterFrames final : public FrameHandler {
-public:
-    WinterFrames(HackWindow& hack, const rain::SceneSettings& settings, std::optional<std::uint32_t> seed) {
-        rain::MemoryRegistry registry;
-        StoreSettings(settings, registry);
-        rain::x11::X11Desktop desktop(hack, hack.own ? rain::x11::DesktopPicture::Plain
-                                                     : rain::x11::DesktopPicture::WindowContents);
-        rain::ListedWindows windows(rain::x11::TopLevelWindows(hack.display, hack.window));
-        rain::StartScene(scene_, {registry, desktop, windows, seed ? rain::FixedSeed(*seed) : SeedOfNow});
-        // The scene keeps the size it started with, as on Windows; a larger window shows black
-        // beyond it.
-        canvas_ = std::make_unique<savers::RasterCanvas>(std::max(scene_.rect.width(), 1), std::max(scene_.rect.height(), 1));
-        image_ = std::make_unique<WindowImage>(hack, canvas_->width(), canvas_->height());
-    }
-    ~WinterFrames() override { rain::EndScene(scene_); }
+ public:
+  WinterFrames(HackWindow& hack, const rain::SceneSettings& settings, std::optional<std::uint32_t> seed) {
+    rain::MemoryRegistry registry;
+    StoreSettings(settings, registry);
+    rain::x11::X11Desktop desktop(
+        hack, hack.own ? rain::x11::DesktopPicture::Plain : rain::x11::DesktopPicture::WindowContents);
+    rain::ListedWindows windows(rain::x11::TopLevelWindows(hack.display, hack.window));
+    rain::StartScene(scene_, {registry, desktop, windows, seed ? rain::FixedSeed(*seed) : SeedOfNow});
+    // The scene keeps the size it started with, as on Windows; a larger window shows black
+    // beyond it.
+    canvas_ =
+        std::make_unique<savers::RasterCanvas>(std::max(scene_.rect.width(), 1), std::max(scene_.rect.height(), 1));
+    image_ = std::make_unique<WindowImage>(hack, canvas_->width(), canvas_->height());
+  }
+  ~WinterFrames() override { rain::EndScene(scene_); }
 
-    void resized() override { sendWhole_ = true; }
-    void exposed() override { image_->show(*canvas_); }
-    void frame() override {
-        rain::RenderFrame(scene_, *canvas_, backBuffers_);
-        // The scene knows where this frame differs from the last (what the last one drew, now
-        // put back, and what this one drew) even when it copied the whole frame to the canvas.
-        if (sendWhole_) {
-            image_->show(*canvas_);
-        } else {
-            image_->showChanged(*canvas_, scene_.changedSinceLastFrame);
-        }
-        sendWhole_ = false;
-        check_.frameShown();
+  void resized() override { sendWhole_ = true; }
+  void exposed() override { image_->show(*canvas_); }
+  void frame() override {
+    rain::RenderFrame(scene_, *canvas_, backBuffers_);
+    // The scene knows where this frame differs from the last (what the last one drew, now
+    // put back, and what this one drew) even when it copied the whole frame to the canvas.
+    if (sendWhole_) {
+      image_->show(*canvas_);
+    } else {
+      image_->showChanged(*canvas_, scene_.changedSinceLastFrame);
     }
-    void writeCheck() const { check_.write(*canvas_); }
+    sendWhole_ = false;
+    check_.frameShown();
+  }
+  void writeCheck() const { check_.write(*canvas_); }
 
-private:
-    rain::Scene scene_;
-    rain::RasterBackBuffers backBuffers_;
-    std::unique_ptr<savers::RasterCanvas> canvas_;
-    std::unique_ptr<WindowImage> image_;
-    bool sendWhole_ = true;
-    CanvasCheck check_;
+ private:
+  rain::Scene scene_;
+  rain::RasterBackBuffers backBuffers_;
+  std::unique_ptr<savers::RasterCanvas> canvas_;
+  std::unique_ptr<WindowImage> image_;
+  bool sendWhole_ = true;
+  CanvasCheck check_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    RainOptions settings;
-    const std::vector<IntegerSetting> table = settings.table();
-    HackOptions options;
-    if (const auto exitCode = ReadHackCommandLine(argc, argv, "rain", table, FrameDelay, {Help, "the display or window"}, options))
-        return *exitCode;
+  RainOptions settings;
+  const std::vector<IntegerSetting> table = settings.table();
+  HackOptions options;
+  if (const auto exitCode =
+          ReadHackCommandLine(argc, argv, "rain", table, FrameDelay, {Help, "the display or window"}, options))
+    return *exitCode;
 
-    return RunInHackWindow(options, "rain", nullptr, [&](HackWindow& hack, const StopSignals& stop) {
-        WinterFrames frames(hack, settings.values, options.seed);
-        const int code = RunFrameLoop(hack, stop, options, frames);
-        frames.writeCheck();
-        return code;
-    });
+  return RunInHackWindow(options, "rain", nullptr, [&](HackWindow& hack, const StopSignals& stop) {
+    WinterFrames frames(hack, settings.values, options.seed);
+    const int code = RunFrameLoop(hack, stop, options, frames);
+    frames.writeCheck();
+    return code;
+  });
 }

@@ -15,16 +15,16 @@ inline constexpr savers::Colour PlainDesktopColour{58, 110, 165};
 enum class DesktopPicture { WindowContents, Plain };
 
 class X11Desktop final : public DesktopSource {
-public:
-    X11Desktop(const savers::x11::HackWindow& hack, DesktopPicture picture) : hack_(hack), picture_(picture) {}
+ public:
+  X11Desktop(const savers::x11::HackWindow& hack, DesktopPicture picture) : hack_(hack), picture_(picture) {}
 
-    // One screen: the window itself, whatever monitors lie under it.
-    savers::ScreenGeometry geometry() override { return savers::SingleScreen(hack_.width, hack_.height); }
-    std::unique_ptr<savers::Canvas> capture() override;
+  // One screen: the window itself, whatever monitors lie under it.
+  savers::ScreenGeometry geometry() override { return savers::SingleScreen(hack_.width, hack_.height); }
+  std::unique_ptr<savers::Canvas> capture() override;
 
-private:
-    const savers::x11::HackWindow& hack_;
-    DesktopPicture picture_;
+ private:
+  const savers::x11::HackWindow& hack_;
+  DesktopPicture picture_;
 };
 
 }  // namespace rain::x11
