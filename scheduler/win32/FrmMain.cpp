@@ -166,6 +166,7 @@ void FrmMain::CreateControls() {
 
 void FrmMain::ShowAtStart() {
   CenterOn(nullptr);
+  ShareCueState();
   ShowWindow(hwnd(), SW_SHOW);
   UpdateWindow(hwnd());
   waitTimes_.WindowShown(table_.TaskCount());

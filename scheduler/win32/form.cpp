@@ -405,6 +405,7 @@ void Form::ShowInFront() {
     HWND focus = GetFocus();
     focusBeforeShow_ = (focus && GetAncestor(focus, GA_ROOT) != hwnd_) ? focus : nullptr;
     savedFocus_ = nullptr;  // a window opened again starts at its first control
+    ShareCueState();
   }
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
@@ -414,6 +415,19 @@ void Form::ShowInFront() {
       if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
     }
   }
+}
+
+void Form::ShareCueState() {
+  // Controls made after the window was told its state start with focus shown; system check
+  // and option boxes read their own state, so each is told the window's.
+  const WPARAM state = MAKEWPARAM(hideFocus_ ? UIS_SET : UIS_CLEAR, UISF_HIDEFOCUS);
+  EnumChildWindows(
+      hwnd_,
+      [](HWND child, LPARAM update) -> BOOL {
+        SendMessageW(child, WM_UPDATEUISTATE, static_cast<WPARAM>(update), 0);
+        return TRUE;
+      },
+      static_cast<LPARAM>(state));
 }
 
 void Form::Hide() {

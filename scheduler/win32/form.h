@@ -191,6 +191,8 @@ class Form {
   // window and control that had the focus so that Hide can give it back.
   void ShowInFront();
   void Hide();
+  // Tells every control whether focus rectangles are shown in this window now.
+  void ShareCueState();
 
  private:
   friend LRESULT CALLBACK win32common::OwnedWindowProcedure<Form>(HWND, UINT, WPARAM, LPARAM);
