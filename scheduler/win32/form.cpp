@@ -417,17 +417,20 @@ void Form::ShowInFront() {
   }
 }
 
+namespace {
+
+BOOL CALLBACK TellCueState(HWND child, LPARAM update) {
+  SendMessageW(child, WM_UPDATEUISTATE, static_cast<WPARAM>(update), 0);
+  return TRUE;
+}
+
+}  // namespace
+
 void Form::ShareCueState() {
   // Controls made after the window was told its state start with focus shown; system check
   // and option boxes read their own state, so each is told the window's.
-  const WPARAM state = MAKEWPARAM(hideFocus_ ? UIS_SET : UIS_CLEAR, UISF_HIDEFOCUS);
-  EnumChildWindows(
-      hwnd_,
-      [](HWND child, LPARAM update) -> BOOL {
-        SendMessageW(child, WM_UPDATEUISTATE, static_cast<WPARAM>(update), 0);
-        return TRUE;
-      },
-      static_cast<LPARAM>(state));
+  EnumChildWindows(hwnd_, TellCueState,
+                   static_cast<LPARAM>(MAKEWPARAM(hideFocus_ ? UIS_SET : UIS_CLEAR, UISF_HIDEFOCUS)));
 }
 
 void Form::Hide() {
