@@ -17,8 +17,10 @@ namespace kestrune {
 // The dialog's weekday lists start with Sunday.
 inline constexpr std::array<std::string_view, 7> DialogWeekdayNames = {"星期日", "星期一", "星期二", "星期三",
                                                                        "星期四", "星期五", "星期六"};
-inline constexpr std::array<std::string_view, 4> ActionNames = {ActionLogOff, ActionRestart, ActionStandby,
-                                                                ActionShutDown};
+// The quick mode's and the add dialog's action lists; OfferedActions leaves out what the
+// system cannot do.
+inline constexpr std::array<std::string_view, 6> ActionNames = {ActionLogOff,   ActionRestart,   ActionStandby,
+                                                                ActionShutDown, ActionHibernate, ActionLock};
 
 // Index into DialogWeekdayNames of a date's weekday (selected in both lists at start).
 int DialogWeekdayIndex(CalendarDate date);

@@ -29,7 +29,30 @@ ActionEnd RunAction(std::string_view actionName, bool force, PowerApi& power, co
     power.ExitWindowsEx(ExitPowerOff | forceBit);
     return ActionEnd::EndProgram;
   }
+  if (actionName == ActionHibernate) {
+    // Asked even where hibernation is not allowed (a task stored on another machine): the
+    // system refuses it then, and the program goes on, as after a refused standby.
+    power.SetSuspendState(true, force, !force);
+    return ActionEnd::ReturnToCaller;
+  }
+  if (actionName == ActionLock) {
+    power.LockWorkStation();
+    return ActionEnd::ReturnToCaller;
+  }
   return ActionEnd::ReturnToCaller;
+}
+
+Hibernation HibernationOf(PowerApi& power) {
+  return power.HibernationAllowed() ? Hibernation::Allowed : Hibernation::NotAllowed;
+}
+
+std::vector<std::string_view> OfferedActions(std::span<const std::string_view> list, Hibernation hibernation) {
+  std::vector<std::string_view> offered;
+  for (std::string_view name : list) {
+    if (name == ActionHibernate && hibernation == Hibernation::NotAllowed) continue;
+    offered.push_back(name);
+  }
+  return offered;
 }
 
 std::optional<bool> ExecuteNowForce(ExecuteNowOption selected) {

@@ -1,9 +1,11 @@
 #pragma once
-// Log off, restart, standby and shut down, and the privilege that allows them.
+// Log off, restart, standby, shut down, hibernate and lock, and the privilege that allows them.
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "scheduler_effects.h"
 
@@ -22,6 +24,10 @@ class PowerApi {
   virtual void ExitWindowsEx(std::uint32_t flags) = 0;
   // Blocks until the machine has resumed (or the request failed).
   virtual void SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) = 0;
+  virtual void LockWorkStation() = 0;
+  // Whether the system would hibernate if asked (hibernation can be switched off, or have
+  // no room on the disk).
+  virtual bool HibernationAllowed() = 0;
 };
 
 inline constexpr std::uint32_t TokenAdjustPrivilegesAndQuery = 0x28;
@@ -37,8 +43,15 @@ inline constexpr std::uint32_t ExitPowerOff = 8;
 void EnableShutdownPrivilege(PowerApi& power);
 
 // Saves the task list first, always, then requests the named action. Any name that is
-// none of the four only saves.
+// none of the six only saves.
 ActionEnd RunAction(std::string_view actionName, bool force, PowerApi& power, const std::function<void()>& saveTasks);
+
+enum class Hibernation { Allowed, NotAllowed };
+Hibernation HibernationOf(PowerApi& power);
+
+// The names of an action list that are offered for a new choice: all of them, but "休眠"
+// only where the system allows hibernation. The order of `list` is kept.
+std::vector<std::string_view> OfferedActions(std::span<const std::string_view> list, Hibernation hibernation);
 
 // The execute-now buttons: "强制" (force) selected → true, "正常" (normal) → false,
 // neither → no action at all.

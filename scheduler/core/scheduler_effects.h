@@ -7,7 +7,7 @@
 namespace kestrune {
 
 enum class ActionEnd {
-  ReturnToCaller,  // standby, or a name that is no action: the program goes on
+  ReturnToCaller,  // standby, hibernate, lock, or a name that is no action: the program goes on
   EndProgram,      // log off, restart, shut down: the program must end now, without saving again
 };
 

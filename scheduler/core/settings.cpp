@@ -66,11 +66,11 @@ bool RemoveAutoStart(Registry& registry, RegistryRoot root) {
 }
 
 // The lists of the window as they are filled at every load.
-SettingsForm FreshForm(const ProgramLocation& program) {
+SettingsForm FreshForm(const ProgramLocation& program, Hibernation hibernation) {
   SettingsForm form;
   form.saverNames = ListSavers(SaverFolder(program.folder), "scr");
   form.saverIndex = static_cast<int>(form.saverNames.size()) - 1;
-  form.actionNames.assign(IdleActionNames.begin(), IdleActionNames.end());
+  for (std::string_view name : OfferedActions(IdleActionNames, hibernation)) form.actionNames.emplace_back(name);
   form.actionIndex = 0;
   return form;
 }
@@ -170,7 +170,7 @@ std::int32_t MinutesFromText(std::string_view text) {
 }
 
 AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSeams seams) {
-  SettingsForm form = FreshForm(program);
+  SettingsForm form = FreshForm(program, seams.hibernation);
   const std::filesystem::path file = SettingsFilePath(program.folder);
   CreateFileIfMissing(file);
   GbkCodec codec;
@@ -187,7 +187,11 @@ AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSea
 
   form.actionEnabled = records.actionRule.Enabled;
   form.actionMinutes = std::to_string(records.actionRule.Minutes);
-  if (const int index = IndexOf(form.actionNames, records.actionRule.Name); index >= 0) form.actionIndex = index;
+  const std::string& storedAction = records.actionRule.Name;
+  const bool knownAction = std::find(IdleActionNames.begin(), IdleActionNames.end(), storedAction) != IdleActionNames.end();
+  // A user's choice from a machine that could hibernate stays what it was.
+  if (knownAction && IndexOf(form.actionNames, storedAction) < 0) form.actionNames.push_back(storedAction);
+  if (const int index = IndexOf(form.actionNames, storedAction); index >= 0) form.actionIndex = index;
 
   AppliedSettings applied = AppliedFrom(std::move(form), records, program.folder);
   applied.message = autoStart.message;

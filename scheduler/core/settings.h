@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "message.h"
+#include "power_actions.h"
 #include "settings_file.h"
 #include "task_record.h"
 
@@ -61,6 +62,8 @@ class Shell {
 struct SettingsSeams {
   Registry& registry;
   WindowOrder& windows;
+  // Whether the idle action list offers "休眠".
+  Hibernation hibernation = Hibernation::Allowed;
 };
 
 struct ProgramLocation {
@@ -68,8 +71,8 @@ struct ProgramLocation {
   std::string exeName;           // without ".exe", UTF-8
 };
 
-inline constexpr std::array<std::string_view, 4> IdleActionNames = {ActionStandby, ActionShutDown, ActionLogOff,
-                                                                    ActionRestart};
+inline constexpr std::array<std::string_view, 6> IdleActionNames = {
+    ActionStandby, ActionShutDown, ActionLogOff, ActionRestart, ActionHibernate, ActionLock};
 
 // "Res\屏幕保护" beside the program.
 std::filesystem::path SaverFolder(const std::filesystem::path& programFolder);
@@ -163,6 +166,8 @@ std::int32_t MinutesFromText(std::string_view text);
 
 // Loads "date\sysset.dat" (creating it empty when missing) and applies it: autostart
 // entry, topmost state. Returns the controls to show and what the main window keeps.
+// A stored idle action the list does not offer here ("休眠" where hibernation is not
+// allowed) is added to the list and selected, so that saving keeps it.
 AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSeams seams);
 
 // Applies the form, writes the file and returns the same as a load would, with whether

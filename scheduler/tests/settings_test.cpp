@@ -103,6 +103,35 @@ TEST_F(Settings, SavedSettingsComeBackAndApply) {
   EXPECT_TRUE(loaded.startIdleWatch);
 }
 
+TEST_F(Settings, AStoredIdleActionOutsideTheOfferedListIsKept) {
+  // name stored, whether the machine hibernates, the list then shown, the name saved again
+  const struct {
+    const char* stored;
+    Hibernation hibernation;
+    std::vector<std::string> list;
+    const char* saved;
+  } cases[] = {
+      {"休眠", Hibernation::Allowed, {"待机", "关机", "注销", "重启", "休眠", "锁定"}, "休眠"},
+      {"休眠", Hibernation::NotAllowed, {"待机", "关机", "注销", "重启", "锁定", "休眠"}, "休眠"},
+      {"锁定", Hibernation::NotAllowed, {"待机", "关机", "注销", "重启", "锁定"}, "锁定"},
+      // not an action at all: the first entry stays selected, as for any unlisted name
+      {"睡眠", Hibernation::NotAllowed, {"待机", "关机", "注销", "重启", "锁定"}, "待机"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    GbkCodec codec;
+    SettingsRecords records;
+    records.actionRule = IdleRule{1, 45, c.stored};
+    ASSERT_TRUE(ReplaceFileContents(SettingsFilePath(program_.folder), SerializeSettingsFile(records, codec)));
+    const SettingsSeams seams{registry_, windows_, c.hibernation};
+    const SettingsForm form = LoadAndApplySettings(program_, seams).form;
+    EXPECT_EQ(form.actionNames, c.list);
+    EXPECT_EQ(form.ActionName(), c.saved);
+    EXPECT_EQ(SaveSettings(form, program_, seams).idle.actionName, c.saved);
+    EXPECT_EQ(LoadAndApplySettings(program_, seams).form.ActionName(), c.saved);
+  }
+}
+
 TEST_F(Settings, AStoredSaverNameMustBeAPlainFileName) {
   const struct {
     const char* name;

@@ -43,6 +43,8 @@ class MockPower : public PowerApi {
               (override));
   MOCK_METHOD(void, ExitWindowsEx, (std::uint32_t flags), (override));
   MOCK_METHOD(void, SetSuspendState, (bool hibernate, bool forceCritical, bool disableWakeEvent), (override));
+  MOCK_METHOD(void, LockWorkStation, (), (override));
+  MOCK_METHOD(bool, HibernationAllowed, (), (override));
 };
 
 // Every write and deletion succeeds unless a test says otherwise.
