@@ -34,8 +34,10 @@ BUTTONS = {
     "新增": (72, 28, "blue", "main"),
     "删除": (72, 28, "blue", "main"),
     "全删": (72, 28, "blue", "main"),
-    # warning window (450 x 249)
+    # warning window (450 x 309)
     "我知道了": (128, 40, "power", "warning"),
+    "推迟": (80, 32, "blue", "warning"),
+    "取消本次": (96, 32, "blue", "warning"),
     # add dialog
     "增加": (80, 30, "blue", "add"),
     "关闭": (80, 30, "blue", "add"),

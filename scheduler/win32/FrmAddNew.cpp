@@ -88,9 +88,7 @@ void FrmAddNew::CreateTimeAndActionControls(const std::wstring& pictures) {
 
   AddLabel(L"执行命令", TwipsRect(450, 3930, 1150, 270), SS_LEFT, boldFont_.get());
   combo1_ = AddDropDownList(TwipsRect(1650, 3870, 1400, 300), IdAddAction);
-  std::vector<std::wstring> actions;
-  for (std::string_view name : ActionNames) actions.push_back(Wide(name));
-  FillComboBox(combo1_, actions, 3);  // "关机"
+  FillComboBox(combo1_, main_.ActionList(), 3);  // "关机"
 
   AddPictureButton(image1_, IdAddAdd, TwipsRect(1650, 4620, 1200, 450), pictures, L"增加", L"增加");
   AddPictureButton(image2_, IdAddClose, TwipsRect(3300, 4620, 1200, 450), pictures, L"关闭", L"关闭");

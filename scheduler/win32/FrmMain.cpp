@@ -127,9 +127,7 @@ void FrmMain::CreateControls() {
   countdownFields_.Attach(fields, [this](HWND field) { ShowTimeFieldFrame(field); });
   AddLabel(L"时　　　分　　　秒", TwipsRect(9450, 2970, 2300, 240), SS_CENTER);
   combo1_ = AddDropDownList(TwipsRect(9390, 3270, 1140, 300), IdMainAction);
-  std::vector<std::wstring> actions;
-  for (std::string_view name : ActionNames) actions.push_back(Wide(name));
-  FillComboBox(combo1_, actions, 3);  // "关机"
+  FillComboBox(combo1_, ActionList(), 3);  // "关机"
   check2_ = AddCheckBox(L"强制执行", TwipsRect(10620, 3300, 1170, 270), IdMainForceCountdown);
   label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4320, 2460, 270), SS_CENTER, nullptr, IdMainRemaining);
   ShowWindow(label2_, SW_HIDE);
@@ -234,13 +232,25 @@ void FrmMain::SetTopMost(SchedulerWindow window, bool topMost) {
   }
 }
 
+std::vector<std::wstring> FrmMain::ActionList() {
+  std::vector<std::wstring> actions;
+  for (std::string_view name : OfferedActions(ActionNames, HibernationOf(seams_.power))) actions.push_back(Wide(name));
+  return actions;
+}
+
+void FrmMain::PostponeRuns(int minutes) {
+  seams_.log.Write("warning: postpone by " + std::to_string(minutes) + " minutes asked (not wired yet)");
+}
+
+void FrmMain::CancelRuns() { seams_.log.Write("warning: cancel this run asked (not wired yet)"); }
+
 FrmAddNew& FrmMain::AddDialog() {
   if (!frmAddNew_.hwnd()) frmAddNew_.Create(hwnd());
   return frmAddNew_;
 }
 
 FrmWaring& FrmMain::WarningForm() {
-  if (!frmWaring_.hwnd()) frmWaring_.Create(hwnd(), PictureFolder());
+  if (!frmWaring_.hwnd()) frmWaring_.Create(hwnd(), PictureFolder(), *this);
   return frmWaring_;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FrmAddNew.h"
 #include "FrmWaring.h"
@@ -35,7 +36,7 @@ struct PlatformSeams {
   ProgramLog& log;
 };
 
-class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
+class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public WarningChoices {
  public:
   static constexpr wchar_t ClassName[] = L"KestruneMain";
 
@@ -51,7 +52,9 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   const ProgramLocation& Program() const { return program_; }
   std::wstring PictureFolder() const;
   TaskTable& Table() { return table_; }
-  SettingsSeams Seams() { return SettingsSeams{seams_.registry, *this}; }
+  SettingsSeams Seams() { return SettingsSeams{seams_.registry, *this, HibernationOf(seams_.power)}; }
+  // The action list of the quick mode and the add dialog, as this system can carry them out.
+  std::vector<std::wstring> ActionList();
   // What the settings' load and save hand to the main window.
   void ApplySettings(const AppliedSettings& applied);
 
@@ -68,6 +71,9 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   void StartSaver(const std::filesystem::path& saverFile) override;
   // WindowOrder
   void SetTopMost(SchedulerWindow window, bool topMost) override;
+  // WarningChoices
+  void PostponeRuns(int minutes) override;
+  void CancelRuns() override;
 
   void ResetButtons();
 

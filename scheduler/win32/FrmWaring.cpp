@@ -1,5 +1,7 @@
 #include "FrmWaring.h"
 
+#include <vector>
+
 #include "control_ids.h"
 #include "high_contrast.h"
 
@@ -13,10 +15,12 @@ constexpr COLORREF kBackground = RGB(255, 246, 230);
 
 }  // namespace
 
-bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder) {
+bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder, WarningChoices& choices) {
   owner_ = owner;
+  choices_ = &choices;
   SetBackground(kBackground);
-  if (!CreateForm(ClassName, Caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 6750, 3735))
+  // Taller than the notice alone was, for the row of the two choices under "我知道了".
+  if (!CreateForm(ClassName, Caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 6750, 4635))
     return false;
   bigFont_ = AddFont(KaiTi, 26.25, FontWeight::Bold);
   noteFont_ = AddFont(SongTi, 10.5);
@@ -26,10 +30,33 @@ bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder) {
   AddLabel(L"倒计时", TwipsRect(2640, 1200, 1000, 300), SS_RIGHT, noteFont_.get());
   label1_ = AddLabel(L"60", TwipsRect(3700, 960, 1400, 700), SS_CENTER, bigFont_.get(), IdWarningCount);
   AddLabel(L"秒", TwipsRect(5160, 1200, 500, 300), SS_LEFT, noteFont_.get());
-  AddLabel(L"关闭此提示不会取消任务，时间一到即执行。", TwipsRect(360, 1860, 6000, 300), SS_LEFT);
-  AddPictureButton(image1_, IdWarningDismiss, TwipsRect(2370, 2340, 1920, 600), pictureFolder, L"我知道了",
+  AddLabel(L"“我知道了”只关闭此提示，时间一到仍会执行；\n“推迟”把这次执行推后所选的分钟数；\n“取消本次”放弃这次执行。",
+           TwipsRect(360, 1800, 6000, 750), SS_LEFT);
+  // Created in reading order, which is also the tab order.
+  AddPictureButton(image1_, IdWarningDismiss, TwipsRect(2370, 2670, 1920, 600), pictureFolder, L"我知道了",
                    L"我知道了");
+  minutes_ = AddDropDownList(TwipsRect(1140, 3555, 1260, 300), IdWarningMinutes);
+  std::vector<std::wstring> items;
+  for (int minutes : PostponeMinutes) items.push_back(std::to_wstring(minutes) + L"分钟");
+  FillComboBox(minutes_, items, -1);
+  ChooseDefaultMinutes();
+  NameControl(minutes_, L"推迟的分钟数");
+  AddPictureButton(postpone_, IdWarningPostpone, TwipsRect(2640, 3465, 1200, 480), pictureFolder, L"推迟", L"推迟");
+  AddPictureButton(cancel_, IdWarningCancel, TwipsRect(4080, 3465, 1440, 480), pictureFolder, L"取消本次",
+                   L"取消本次");
   return true;
+}
+
+int FrmWaring::ChosenMinutes() const {
+  const int index = ComboSelection(minutes_);
+  if (index < 0 || index >= static_cast<int>(PostponeMinutes.size())) return PostponeDefault;
+  return PostponeMinutes[static_cast<std::size_t>(index)];
+}
+
+void FrmWaring::ChooseDefaultMinutes() {
+  for (std::size_t i = 0; i < PostponeMinutes.size(); ++i) {
+    if (PostponeMinutes[i] == PostponeDefault) SendMessageW(minutes_, CB_SETCURSEL, i, 0);
+  }
 }
 
 void FrmWaring::SetCountText(std::string_view text) { SetWindowTextIfChanged(label1_, Wide(text)); }
@@ -70,6 +97,8 @@ void FrmWaring::SetVisible(bool visible) {
     // A minimised owner is parked far off the screen: the warning then takes the screen's middle.
     CenterOn(IsIconic(owner_) ? nullptr : owner_);
     SetFrameVisible(true);
+    // A choice left from an earlier warning is not carried over to this one.
+    ChooseDefaultMinutes();
   }
   ShowInFront();
   if (!appearing) return;
@@ -87,6 +116,26 @@ bool FrmWaring::Steady() const {
   BOOL animations = TRUE;
   if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0)) animations = TRUE;
   return !animations || HighContrastOn();
+}
+
+void FrmWaring::OnCommand(int id) {
+  switch (id) {
+    case IdWarningDismiss:
+    case IDOK:      // Enter: "我知道了" is the default
+    case IDCANCEL:  // Esc
+      warning_.Dismiss();
+      break;
+    case IdWarningPostpone:
+      choices_->PostponeRuns(ChosenMinutes());
+      warning_.Dismiss();
+      break;
+    case IdWarningCancel:
+      choices_->CancelRuns();
+      warning_.Dismiss();
+      break;
+    default:
+      break;
+  }
 }
 
 void FrmWaring::OnPaint() {
@@ -120,14 +169,12 @@ LRESULT FrmWaring::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_COMMAND:
-      // The button, Enter and Esc all dismiss it.
-      if (HIWORD(wParam) == BN_CLICKED &&
-          (LOWORD(wParam) == IdWarningDismiss || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        warning_.Dismiss();
-      }
+      if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
       return 0;
     case WM_MOUSEMOVE:
       image1_.SetState(PictureState::Normal);
+      postpone_.SetState(PictureState::Normal);
+      cancel_.SetState(PictureState::Normal);
       return 0;
     case WM_CLOSE:
       // The close box does what the button does; the window is needed again later.

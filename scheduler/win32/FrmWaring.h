@@ -1,8 +1,10 @@
 #pragma once
 // The one-minute warning window: the action's name and a seconds count from 60 under a
-// blinking red bar. Only a notice; dismissing it cancels nothing.
+// blinking red bar. "我知道了" only closes the notice; "推迟" and "取消本次" hand the user's
+// choice to the program.
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 #include "core/warning.h"
@@ -11,12 +13,23 @@
 
 namespace kestrune::win32 {
 
+// What the warning's two choices ask of the program: they act on every run the warning stands for.
+class WarningChoices {
+ public:
+  virtual ~WarningChoices() = default;
+  virtual void PostponeRuns(int minutes) = 0;
+  virtual void CancelRuns() = 0;
+};
+
 class FrmWaring : public Form, public WarningWindow {
  public:
   static constexpr wchar_t ClassName[] = L"KestruneWarning";
   static constexpr wchar_t Caption[] = L"警告";
+  // The minutes "推迟" offers; PostponeDefault is chosen each time the warning appears.
+  static constexpr std::array<int, 5> PostponeMinutes = {5, 10, 15, 30, 60};
+  static constexpr int PostponeDefault = 10;
 
-  bool Create(HWND owner, const std::wstring& pictureFolder);
+  bool Create(HWND owner, const std::wstring& pictureFolder, WarningChoices& choices);
 
   // ShowWarning of the shared module.
   void ShowWarning(std::string_view text, std::string_view actionName) { warning_.ShowWarning(text, actionName); }
@@ -33,17 +46,24 @@ class FrmWaring : public Form, public WarningWindow {
 
  private:
   void OnPaint();
+  void OnCommand(int id);
   RECT FrameRect() const;
   bool Steady() const;
+  int ChosenMinutes() const;
+  void ChooseDefaultMinutes();
 
   Warning warning_{*this};
+  WarningChoices* choices_ = nullptr;
   HWND owner_ = nullptr;
-  HWND label1_ = nullptr;  // seconds left
-  HWND label2_ = nullptr;  // action name
+  HWND label1_ = nullptr;   // seconds left
+  HWND label2_ = nullptr;   // action name
+  HWND minutes_ = nullptr;  // how long "推迟" puts the run off
   bool frameVisible_ = true;
   ScaledFont bigFont_;
   ScaledFont noteFont_;
-  PictureButton image1_;
+  PictureButton image1_;    // 我知道了
+  PictureButton postpone_;  // 推迟
+  PictureButton cancel_;    // 取消本次
 };
 
 }  // namespace kestrune::win32

@@ -12,6 +12,14 @@ namespace kestrune::win32 {
 namespace {
 
 using SetSuspendStateFunction = BOOLEAN(WINAPI*)(BOOLEAN, BOOLEAN, BOOLEAN);
+using IsPwrHibernateAllowedFunction = BOOLEAN(WINAPI*)();
+
+// A function of powrprof, which stays loaded once asked for: later requests need it again.
+void* PowrprofFunction(const char* name) {
+  HMODULE powrprof = LoadLibraryW(L"powrprof.dll");
+  if (!powrprof) return nullptr;
+  return reinterpret_cast<void*>(GetProcAddress(powrprof, name));
+}
 
 HKEY RootKey(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
@@ -99,12 +107,15 @@ void Win32PowerApi::AdjustTokenPrivileges(std::uintptr_t token, std::uint64_t pr
 void Win32PowerApi::ExitWindowsEx(std::uint32_t flags) { ::ExitWindowsEx(flags, 0); }
 
 void Win32PowerApi::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
-  HMODULE powrprof = LoadLibraryW(L"powrprof.dll");
-  if (!powrprof) return;
-  auto function =
-      reinterpret_cast<SetSuspendStateFunction>(reinterpret_cast<void*>(GetProcAddress(powrprof, "SetSuspendState")));
+  auto function = reinterpret_cast<SetSuspendStateFunction>(PowrprofFunction("SetSuspendState"));
   if (function) function(hibernate, forceCritical, disableWakeEvent);
-  // The DLL stays loaded: a later standby needs it again.
+}
+
+void Win32PowerApi::LockWorkStation() { ::LockWorkStation(); }
+
+bool Win32PowerApi::HibernationAllowed() {
+  auto function = reinterpret_cast<IsPwrHibernateAllowedFunction>(PowrprofFunction("IsPwrHibernateAllowed"));
+  return function && function();
 }
 
 void DryRunPowerApi::ExitWindowsEx(std::uint32_t flags) {
@@ -113,9 +124,13 @@ void DryRunPowerApi::ExitWindowsEx(std::uint32_t flags) {
 }
 
 void DryRunPowerApi::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
-  AppendLine(logFile_, Timestamp() + "\tSetSuspendState\t" + std::string(ActionStandby) +
+  AppendLine(logFile_, Timestamp() + "\tSetSuspendState\t" + std::string(hibernate ? ActionHibernate : ActionStandby) +
                            "\thibernate=" + (hibernate ? "1" : "0") + " forceCritical=" + (forceCritical ? "1" : "0") +
                            " disableWakeEvent=" + (disableWakeEvent ? "1" : "0"));
+}
+
+void DryRunPowerApi::LockWorkStation() {
+  AppendLine(logFile_, Timestamp() + "\tLockWorkStation\t" + std::string(ActionLock));
 }
 
 void ProgramLog::Write(const std::string& line) {

@@ -21,17 +21,25 @@ class Win32PowerApi : public PowerApi {
   void AdjustTokenPrivileges(std::uintptr_t token, std::uint64_t privilege, std::uint32_t attributes) override;
   void ExitWindowsEx(std::uint32_t flags) override;
   void SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) override;
+  void LockWorkStation() override;
+  // powrprof's IsPwrHibernateAllowed; false where the function is missing.
+  bool HibernationAllowed() override;
 };
 
 // A dry run: the privilege is still asked for (it changes nothing by itself), but every
 // power request is appended to a log file instead of being made, one line each:
 //   2026-12-16 22:30:00	ExitWindowsEx	关机	flags=8
 //   2026-12-16 22:30:00	SetSuspendState	待机	hibernate=0 forceCritical=0 disableWakeEvent=1
+//   2026-12-16 22:30:00	SetSuspendState	休眠	hibernate=1 forceCritical=0 disableWakeEvent=1
+//   2026-12-16 22:30:00	LockWorkStation	锁定
 class DryRunPowerApi : public Win32PowerApi {
  public:
   explicit DryRunPowerApi(std::filesystem::path logFile) : logFile_(std::move(logFile)) {}
   void ExitWindowsEx(std::uint32_t flags) override;
   void SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) override;
+  void LockWorkStation() override;
+  // Whether hibernation is allowed stays the system's answer, so a dry run offers the
+  // same actions as a real one.
 
  private:
   std::filesystem::path logFile_;

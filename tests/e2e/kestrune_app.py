@@ -6,7 +6,7 @@ import re
 import struct
 import time
 
-from harness import E2EError, expect, wait_until
+from harness import E2EError, expect, wait_until, wine_prefix
 from harness.wine.win32 import BM_GETCHECK, CB_GETCURSEL, CB_SETCURSEL, IDNO, IDOK, IDYES, MESSAGE_TEXT_ID
 
 CAPTION = "Kestrune—定时关机2.0"
@@ -159,6 +159,26 @@ class Kestrune:
                     if w["text"] == caption and w["visible"] and w["pid"] == self.windows_pid()]
         found = wait_until(shown, timeout, f"the window {caption!r}")[0]
         return found["hwnd"], {c["id"]: c["hwnd"] for c in self.driver.children(found["hwnd"])}
+
+    def raise_warning(self):
+        """The warning, raised through the quick mode: its time set a little more than a minute
+        ahead and started (the default action, a shut-down only logged on a dry run). Returns
+        the warning window and its controls by id; stop_quick_mode ends the run before its time."""
+        # The warning comes when a minute is left: the fields must be typed and the mode started
+        # before then, three times as slowly under emulation.
+        lead = 5 * wine_prefix.emulation_slack()
+        fields = [self.control(name) for name in ("hours", "minutes", "seconds")]
+        values = [str(v) for v in time_ahead(60 + lead)]
+        for field, value in zip(fields, values):
+            self.driver.set_text(field, value)
+        wait_until(lambda: [self.driver.text(f) for f in fields] == values, 10, "the quick mode's time")
+        self.driver.click(self.control("countdown"))
+        return self.window("警告", timeout=lead + 30)
+
+    def stop_quick_mode(self):
+        remaining = self.control("remaining")
+        self.driver.click(self.control("countdown"))
+        wait_until(lambda: not self.driver.describe(remaining)["visible"], 10, "the quick mode to stop")
 
     def windows_pid(self):
         return self.driver.describe(self.hwnd)["pid"]

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """kestrune's windows moved to a monitor of another scale. Windows tells a per-monitor aware
 window so with WM_DPICHANGED and the window rectangle it suggests; Wine here has one monitor
-and one DPI, so the driver sends the message as Windows would. The main window and the add
-dialog take the suggested rectangle and lay out every control again from its twips at the
-new DPI (150 % here: each place and size half as large again; the fonts, made again, are
-seen in the screenshots, as Wine answers no WM_GETFONT across processes); back at 96 DPI
-every control is exactly where it was, as the layout never builds on its own rounding."""
+and one DPI, so the driver sends the message as Windows would. The main window, the add
+dialog and the warning take the suggested rectangle and lay out every control again from its
+twips at the new DPI (150 % here: each place and size half as large again; the fonts, made
+again, are seen in the screenshots, as Wine answers no WM_GETFONT across processes); back at
+96 DPI every control is exactly where it was, as the layout never builds on its own rounding."""
 
 from harness import expect, run_e2e, wait_until
-from kestrune_app import ADD, MAIN, Kestrune, weekday_ahead
+from kestrune_app import ADD, MAIN, WARNING, Kestrune, weekday_ahead
 
 
 def layout(driver, hwnd):
@@ -29,7 +29,7 @@ def scaled(rect, factor, screen):
 
 
 # Drop-down lists: a field as high as their font needs, which they set themselves.
-OWN_HEIGHT = {MAIN["action"], ADD["weekday_from"], ADD["action"]}
+OWN_HEIGHT = {MAIN["action"], ADD["weekday_from"], ADD["action"], WARNING["minutes"]}
 
 
 def expect_scaled(before, after, factor, ids, what):
@@ -73,6 +73,11 @@ def test(session, paths):
     add_ids = [ADD[name] for name in ("by_weekday", "weekday_from", "date_from", "pick_from", "hours", "action",
                                       "add", "close")]
     change_and_back(app, dialog, add_ids, "add-dialog")
+
+    warning, _ = app.raise_warning()
+    warning_ids = [WARNING[name] for name in ("action", "count", "dismiss", "minutes", "postpone", "cancel")]
+    change_and_back(app, warning, warning_ids, "warning")
+    app.stop_quick_mode()
 
 
 if __name__ == "__main__":

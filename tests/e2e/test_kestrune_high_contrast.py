@@ -12,7 +12,7 @@ import subprocess
 
 from harness import expect, run_e2e, wait_until, wine_prefix
 from harness.wine.win32 import IDYES, SPI_SETHIGHCONTRAST, WM_SETTINGCHANGE
-from kestrune_app import ADD, MAIN, Kestrune, task_file, weekday_ahead
+from kestrune_app import ADD, MAIN, WARNING, Kestrune, task_file, weekday_ahead
 
 TASKS = [("按星期", weekday_ahead(1), weekday_ahead(2), "22:30:00", "关机")]  # not active today
 # A black theme, as the system keeps its colours: name -> 0xRRGGBB.
@@ -150,6 +150,22 @@ def test(session, paths):
                                                        ("按星期执行", add[ADD["by_weekday"]])))
     driver.press(add[ADD["close"]])
     wait_until(lambda: not driver.describe(dialog)["visible"], 10, "the add dialog to close")
+
+    warning, controls = app.raise_warning()
+    wait_until(lambda: pixel(session, driver.rect(warning)["client"][2] - 3, driver.rect(warning)["client"][3] - 3)
+               == (0, 0, 0), 20, "the warning in the theme's colours")
+    app.screenshot("high-contrast-warning", warning)
+    note = next(hwnd for text, hwnd in static_labels(driver, warning).items() if text.startswith("“我知道了”"))
+    expect_contrast(session, driver, "high contrast", (("the warning's note", note),
+                                                       ("关机", controls[WARNING["action"]]),
+                                                       ("我知道了", controls[WARNING["dismiss"]]),
+                                                       ("推迟", controls[WARNING["postpone"]]),
+                                                       ("取消本次", controls[WARNING["cancel"]])))
+    # The list of minutes is the system's own control: its field only (the dropped list is not open).
+    expect_contrast(session, driver, "high contrast", (("the minutes", controls[WARNING["minutes"]]),))
+    app.stop_quick_mode()
+    driver.press(controls[WARNING["dismiss"]])
+    wait_until(lambda: not driver.describe(warning)["visible"], 10, "the warning to go")
 
     # Switched off while the program runs: its own colours and pictures again at once.
     set_theme(session, False)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""What a screen reader is told about every control of kestrune's main window, add dialog and
-settings window, read through oleacc from another process: each command is a push button
+"""What a screen reader is told about every control of kestrune's main window, add dialog,
+settings window and warning, read through oleacc from another process: each command is a push button
 (an owner-drawn BUTTON with a tab stop, named by its caption, the start button's following
 启动/停止), each field and list has a name that says what it holds, and no two controls of a
 window read the same. Wine's proxy reports every role as a client area, so the class and style
@@ -8,7 +8,7 @@ stand for the role there."""
 
 from harness import expect, run_e2e, wait_until
 from harness.wine.win32 import BS_AUTORADIOBUTTON, BS_OWNERDRAW, BS_TYPEMASK, WS_TABSTOP
-from kestrune_app import ADD, MAIN, SETTINGS, Kestrune
+from kestrune_app import ADD, MAIN, SETTINGS, WARNING, Kestrune
 
 ROLE_PUSHBUTTON, ROLE_CLIENT = 43, 10
 
@@ -16,6 +16,7 @@ MAIN_BUTTONS = dict(settings="设置", tray="托盘", exit="退出", log_off="�
                     shut_down="关机", add="新增", delete="删除", delete_all="全删", countdown="启动")
 ADD_BUTTONS = dict(add="增加", close="关闭", pick_from="选择", pick_to="选择")
 SETTINGS_BUTTONS = dict(preview="预览", save="保存", cancel="取消")
+WARNING_BUTTONS = dict(dismiss="我知道了", postpone="推迟", cancel="取消本次")
 # Fields and lists: the name they must read (the system's annotation where it has one, else
 # the hidden label before them).
 MAIN_NAMES = dict(hours="时", minutes="分", seconds="秒", action="普通模式执行命令")
@@ -23,6 +24,7 @@ ADD_NAMES = dict(hours="时", minutes="分", seconds="秒", weekday_from="开始
                  date_from="开始日期", date_to="结束日期")
 SETTINGS_NAMES = dict(saver_minutes="启动屏幕保护前的空闲分钟数", saver_name="屏幕保护程序",
                       action_minutes="执行命令前的空闲分钟数", action_name="空闲时执行的命令")
+WARNING_NAMES = dict(minutes="推迟的分钟数")
 # Boxes whose visible texts are alike, with the names they read where the system annotates.
 ANNOTATED = {MAIN["force_tasks"]: "强制执行计划任务", MAIN["force_countdown"]: "普通模式强制执行",
              SETTINGS["saver_on"]: "空闲时启动屏幕保护", SETTINGS["action_on"]: "空闲时执行命令"}
@@ -81,6 +83,14 @@ def test(session, paths):
     wait_until(lambda: driver.accessible(countdown)["name"] == "停止", 10, "the start button to read 停止")
     driver.press(countdown)
     wait_until(lambda: driver.accessible(countdown)["name"] == "启动", 10, "the start button to read 启动")
+
+    warning, controls = app.raise_warning()
+    read = check_window(driver, "warning", controls, WARNING, WARNING_BUTTONS, WARNING_NAMES)
+    spoken = [n for _, n in read.values()]
+    expect(len(set(spoken)) == len(spoken), f"the warning's names repeat: {sorted(read.values())}")
+    app.stop_quick_mode()
+    driver.press(controls[WARNING["dismiss"]])
+    wait_until(lambda: not driver.describe(warning)["visible"], 10, "the warning to go")
 
     driver.press(main[MAIN["add"]])
     _, add = app.window("新增任务")
