@@ -188,7 +188,8 @@ AppliedSettings LoadAndApplySettings(const ProgramLocation& program, SettingsSea
   form.actionEnabled = records.actionRule.Enabled;
   form.actionMinutes = std::to_string(records.actionRule.Minutes);
   const std::string& storedAction = records.actionRule.Name;
-  const bool knownAction = std::find(IdleActionNames.begin(), IdleActionNames.end(), storedAction) != IdleActionNames.end();
+  const bool knownAction =
+      std::find(IdleActionNames.begin(), IdleActionNames.end(), storedAction) != IdleActionNames.end();
   // A user's choice from a machine that could hibernate stays what it was.
   if (knownAction && IndexOf(form.actionNames, storedAction) < 0) form.actionNames.push_back(storedAction);
   if (const int index = IndexOf(form.actionNames, storedAction); index >= 0) form.actionIndex = index;

@@ -71,8 +71,8 @@ struct ProgramLocation {
   std::string exeName;           // without ".exe", UTF-8
 };
 
-inline constexpr std::array<std::string_view, 6> IdleActionNames = {
-    ActionStandby, ActionShutDown, ActionLogOff, ActionRestart, ActionHibernate, ActionLock};
+inline constexpr std::array<std::string_view, 6> IdleActionNames = {ActionStandby, ActionShutDown,  ActionLogOff,
+                                                                    ActionRestart, ActionHibernate, ActionLock};
 
 // "Res\屏幕保护" beside the program.
 std::filesystem::path SaverFolder(const std::filesystem::path& programFolder);

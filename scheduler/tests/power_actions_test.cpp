@@ -63,8 +63,7 @@ TEST(RunAction, EnablesTheShutdownPrivilegeWhateverTheStepsReturn) {
 
 TEST(OfferedActions, HibernateOnlyWhereAllowedAndTheOrderKept) {
   using Names = std::vector<std::string_view>;
-  EXPECT_EQ(OfferedActions(ActionNames, Hibernation::Allowed),
-            (Names{"注销", "重启", "待机", "关机", "休眠", "锁定"}));
+  EXPECT_EQ(OfferedActions(ActionNames, Hibernation::Allowed), (Names{"注销", "重启", "待机", "关机", "休眠", "锁定"}));
   EXPECT_EQ(OfferedActions(ActionNames, Hibernation::NotAllowed), (Names{"注销", "重启", "待机", "关机", "锁定"}));
   EXPECT_EQ(OfferedActions(IdleActionNames, Hibernation::Allowed),
             (Names{"待机", "关机", "注销", "重启", "休眠", "锁定"}));

@@ -42,8 +42,7 @@ bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder, WarningCho
   ChooseDefaultMinutes();
   NameControl(minutes_, L"推迟的分钟数");
   AddPictureButton(postpone_, IdWarningPostpone, TwipsRect(2640, 3465, 1200, 480), pictureFolder, L"推迟", L"推迟");
-  AddPictureButton(cancel_, IdWarningCancel, TwipsRect(4080, 3465, 1440, 480), pictureFolder, L"取消本次",
-                   L"取消本次");
+  AddPictureButton(cancel_, IdWarningCancel, TwipsRect(4080, 3465, 1440, 480), pictureFolder, L"取消本次", L"取消本次");
   return true;
 }
 

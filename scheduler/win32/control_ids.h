@@ -64,9 +64,9 @@ enum ControlId : int {
   IdSetCancel = 311,         // Image3
 
   // FrmWaring
-  IdWarningDismiss = 400,  // Image1
-  IdWarningCount = 401,    // Label1
-  IdWarningAction = 402,   // Label2
+  IdWarningDismiss = 400,   // Image1
+  IdWarningCount = 401,     // Label1
+  IdWarningAction = 402,    // Label2
   IdWarningMinutes = 403,   // the minutes "推迟" puts the run off
   IdWarningPostpone = 404,  // 推迟
   IdWarningCancel = 405,    // 取消本次

@@ -44,11 +44,14 @@ def test(session, paths):
     app.screenshot("warning", warning)
     expect(not dry_run_lines(app.dist), "an action was requested before its time")
 
-    # The keyboard: the warning has the focus on its button, which Tab shows; Esc dismisses
-    # it, which cancels nothing.
+    # The keyboard: the warning has the focus on "我知道了"; Tab goes through the minutes, 推迟
+    # and 取消本次 back to it, and shows where the focus is; Esc dismisses it, which cancels nothing.
     dismiss = controls[WARNING["dismiss"]]
     wait_until(lambda: driver.focus_info(warning)["focus"] == dismiss, 10, "the focus on the warning's button")
-    driver.key("Tab")
+    expect(driver.text(controls[WARNING["minutes"]]) == "10分钟", "the warning does not offer 10 minutes")
+    for name in ("minutes", "postpone", "cancel", "dismiss"):
+        driver.key("Tab")
+        wait_until(lambda: driver.focus_info(warning)["focus"] == controls[WARNING[name]], 10, f"Tab to {name}")
     wait_until(lambda: not driver.send(warning, WM_QUERYUISTATE) & UISF_HIDEFOCUS, 10, "the focus shown after Tab")
     wait_until(lambda: focus_rectangle_shown(session, driver.rect(dismiss)["window"]), 10,
                "the focus rectangle on the button")
