@@ -172,12 +172,13 @@ class Kestrune:
         for field, value in zip(fields, values):
             self.driver.set_text(field, value)
         wait_until(lambda: [self.driver.text(f) for f in fields] == values, 10, "the quick mode's time")
-        self.driver.click(self.control("countdown"))
+        # Pressed, not clicked: the mouse left over the button would keep its hover picture.
+        self.driver.press(self.control("countdown"))
         return self.window("警告", timeout=lead + 30)
 
     def stop_quick_mode(self):
         remaining = self.control("remaining")
-        self.driver.click(self.control("countdown"))
+        self.driver.press(self.control("countdown"))
         wait_until(lambda: not self.driver.describe(remaining)["visible"], 10, "the quick mode to stop")
 
     def windows_pid(self):
