@@ -5,6 +5,7 @@
 #include "accessible_name.h"
 #include "control_ids.h"
 #include "core/countdown.h"
+#include "core/run_state_file.h"
 #include "core/task_file.h"
 #include "core/tick.h"
 #include "local_clock.h"
@@ -28,7 +29,7 @@ struct ButtonPlace {
 
 // Image1 .. Image11 in order, each the size of its pictures.
 const std::array<ButtonPlace, 11> kButtons = {{
-    {IdMainCountdownButton, L"1", TwipsRect(9855, 3720, 1440, 540)},
+    {IdMainCountdownButton, L"1", TwipsRect(9855, 3990, 1440, 540)},
     {IdMainTray, L"托盘", TwipsRect(9780, 75, 960, 390)},
     {IdMainSettings, L"设置", TwipsRect(8760, 75, 960, 390)},
     {IdMainExit, L"退出", TwipsRect(10800, 75, 960, 390)},
@@ -80,6 +81,7 @@ bool FrmMain::Create(HWND owner, HICON icon) {
   GetTasks(TaskFilePath(program_.folder), table_, flag);
   SetChecked(check1_, flag == 1);
   list_.Show(table_);
+  runs_.KeepIn(RunStatePath(program_.folder), LocalNow());
   tray_ = std::make_unique<TrayIcon>(hwnd(), icon_);
   WindowStyle();
   taskbarCreated_ = ListenForTaskbarCreated(hwnd());
@@ -114,22 +116,28 @@ void FrmMain::CreateControls() {
   SetChecked(option2_, true);
 
   // The one-off countdown
-  EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 1000, 270), SS_LEFT, boldFont_.get()));
-  AddLabel(L"到点执行一次", TwipsRect(10380, 2325, 1400, 240));
+  EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 2400, 270), SS_LEFT, boldFont_.get()));
+  // At a time of day, or in so many hours, minutes and seconds from the start.
+  optionAtTime_ = AddOptionButton(Wide(AtTimeOptionText), TwipsRect(9420, 2580, 1200, 270), IdMainQuickAtTime,
+                                  GroupStart::Yes);
+  optionCountdown_ = AddOptionButton(Wide(CountdownOptionText), TwipsRect(10650, 2580, 1100, 270), IdMainQuickCountdown);
+  SetChecked(optionAtTime_, true);
+  SetChecked(optionCountdown_, false);
   std::array<HWND, 3> fields{};
   const std::array<int, 3> fieldIds = {IdMainHours, IdMainMinutes, IdMainSeconds};
   for (int i = 0; i < 3; ++i) {
     const int left = 9450 + i * 780;
     fields[static_cast<std::size_t>(i)] =
-        AddEdit(TwipsRect(left, 2580, 540, 360), fieldIds[static_cast<std::size_t>(i)], 2, ES_CENTER, fieldFont_.get());
-    if (i < 2) AddLabel(L"：", TwipsRect(left + 540, 2610, 240, 300), SS_CENTER, fieldFont_.get());
+        AddEdit(TwipsRect(left, 2850, 540, 360), fieldIds[static_cast<std::size_t>(i)], 2, ES_CENTER, fieldFont_.get());
+    if (i < 2) AddLabel(L"：", TwipsRect(left + 540, 2880, 240, 300), SS_CENTER, fieldFont_.get());
   }
+  EndGroup(fields[0]);
   countdownFields_.Attach(fields, [this](HWND field) { ShowTimeFieldFrame(field); });
-  AddLabel(L"时　　　分　　　秒", TwipsRect(9450, 2970, 2300, 240), SS_CENTER);
-  combo1_ = AddDropDownList(TwipsRect(9390, 3270, 1140, 300), IdMainAction);
+  AddLabel(L"时　　　分　　　秒", TwipsRect(9450, 3240, 2300, 240), SS_CENTER);
+  combo1_ = AddDropDownList(TwipsRect(9390, 3540, 1140, 300), IdMainAction);
   FillComboBox(combo1_, ActionList(), 3);  // "关机"
-  check2_ = AddCheckBox(L"强制执行", TwipsRect(10620, 3300, 1170, 270), IdMainForceCountdown);
-  label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4320, 2460, 270), SS_CENTER, nullptr, IdMainRemaining);
+  check2_ = AddCheckBox(L"强制执行", TwipsRect(10620, 3570, 1170, 270), IdMainForceCountdown);
+  label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4590, 2460, 270), SS_CENTER, nullptr, IdMainRemaining);
   ShowWindow(label2_, SW_HIDE);
 
   label3_ = AddLabel(L"", TwipsRect(120, 5160, 9060, 270), SS_LEFT, nullptr, IdMainClock);
@@ -175,7 +183,7 @@ void FrmMain::ShowAtStart() {
 
 void FrmMain::ApplySettings(const AppliedSettings& applied) {
   closeToTray_ = applied.closeToTray;
-  idle_.Configure(applied.idle);
+  runs_.Idle().Configure(applied.idle);
   if (applied.startIdleWatch) SetTimer(hwnd(), kIdleTimer, 1000, nullptr);
 }
 
@@ -195,9 +203,21 @@ void FrmMain::ReportSave(SavedFile saved, const std::filesystem::path& file, boo
 
 void FrmMain::SaveTasks() { SaveTaskFile(SaveOccasion::Unattended, nullptr); }
 
-void FrmMain::ShowWarning(std::string_view text, std::string_view actionName) {
-  WarningForm().ShowWarning(text, actionName);
+void FrmMain::ShowWarning(int secondsLeft, std::string_view actionName) {
+  WarningForm().ShowWarning(secondsLeft, actionName);
 }
+
+void FrmMain::HideWarning() {
+  if (frmWaring_.hwnd()) frmWaring_.Withdraw();
+}
+
+void FrmMain::PostponeRuns(int minutes) { runs_.Postpone(minutes, LocalNow()); }
+
+void FrmMain::CancelRuns() {
+  if (runs_.Cancel().quickStopped) SetCountdownRunning(false);
+}
+
+void FrmMain::WarningDismissed() { runs_.Dismissed(); }
 
 ActionEnd FrmMain::RunAction(std::string_view actionName, bool force) {
   return kestrune::RunAction(actionName, force, seams_.power, [this] { SaveTasks(); });
@@ -237,12 +257,6 @@ std::vector<std::wstring> FrmMain::ActionList() {
   for (std::string_view name : OfferedActions(ActionNames, HibernationOf(seams_.power))) actions.push_back(Wide(name));
   return actions;
 }
-
-void FrmMain::PostponeRuns(int minutes) {
-  seams_.log.Write("warning: postpone by " + std::to_string(minutes) + " minutes asked (not wired yet)");
-}
-
-void FrmMain::CancelRuns() { seams_.log.Write("warning: cancel this run asked (not wired yet)"); }
 
 FrmAddNew& FrmMain::AddDialog() {
   if (!frmAddNew_.hwnd()) frmAddNew_.Create(hwnd());
@@ -391,25 +405,70 @@ void FrmMain::OnPaint() {
 
 // --- the countdown, execute-now and list buttons ----------------------------------------------
 
+QuickKind FrmMain::SelectedQuickKind() const {
+  return IsChecked(optionCountdown_) ? QuickKind::Countdown : QuickKind::AtTime;
+}
+
 void FrmMain::ToggleCountdown() {
   const CountdownToggle toggle = kestrune::ToggleCountdown(countdownRunning_, countdownFields_.Texts());
   if (toggle.message) {
     ShowMessage(hwnd(), *toggle.message);
     return;
   }
-  countdownRunning_ = toggle.running;
+  if (toggle.running) {
+    const QuickKind kind = SelectedQuickKind();
+    const TimeFieldTexts fields = countdownFields_.Texts();
+    const int value = kind == QuickKind::AtTime ? CountdownTarget(fields).value_or(TimeOfDay{}).seconds
+                                                : CountdownDuration(fields).value_or(0);
+    runs_.StartQuick(kind, value, Utf8(ComboText(combo1_)), LocalNow());
+  } else {
+    runs_.StopQuick();
+  }
+  SetCountdownRunning(toggle.running);
+}
+
+void FrmMain::SetCountdownRunning(bool running) {
+  countdownRunning_ = running;
   countdownFields_.SetReadOnly(countdownRunning_);
   EnableWindow(combo1_, countdownRunning_ ? FALSE : TRUE);
+  EnableWindow(optionAtTime_, countdownRunning_ ? FALSE : TRUE);
+  EnableWindow(optionCountdown_, countdownRunning_ ? FALSE : TRUE);
   if (countdownRunning_) {
-    countdownTarget_ = CountdownTarget(countdownFields_.Texts()).value_or(TimeOfDay{});
     buttons_[0].SetOverlayText(Wide(CountdownStopText));
     SetTimer(hwnd(), kCountdownTimer, 500, nullptr);
+    // The label shows at once, not half a second later.
+    const QuickRun::Step step = runs_.TickQuick(LocalNow(), IsChecked(check2_));
+    SetWindowTextIfChanged(label2_, Wide(step.label));
     ShowWindow(label2_, SW_SHOW);
+    EndIf(step.end);
+    if (step.stopped) SetCountdownRunning(false);
   } else {
+    runs_.StopQuick();
     buttons_[0].SetOverlayText(Wide(CountdownStartText));
     KillTimer(hwnd(), kCountdownTimer);
     ShowWindow(label2_, SW_HIDE);
   }
+}
+
+bool FrmMain::StartQuick(const QuickStart& start) {
+  if (countdownRunning_) ToggleCountdown();
+  const std::array<int, 3> numbers = {start.hours, start.minutes, start.seconds};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    SetWindowTextW(countdownFields_.Field(static_cast<TimeField>(i)), std::to_wstring(numbers[i]).c_str());
+  }
+  SetChecked(optionAtTime_, start.kind == QuickKind::AtTime);
+  SetChecked(optionCountdown_, start.kind == QuickKind::Countdown);
+  const LRESULT item = SendMessageW(combo1_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(Wide(start.action).c_str()));
+  if (item == CB_ERR) return false;
+  SendMessageW(combo1_, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  SetChecked(check2_, start.force);
+  ToggleCountdown();
+  return countdownRunning_;
+}
+
+void FrmMain::StopQuick() {
+  if (countdownRunning_) ToggleCountdown();
 }
 
 void FrmMain::ExecuteNow(std::string_view actionName) {
@@ -422,12 +481,14 @@ void FrmMain::ExecuteNow(std::string_view actionName) {
 void FrmMain::DeleteSelected() {
   const int row = list_.SelectedRow();
   if (row >= 1) table_.RemoveRow(row);
+  runs_.TasksDeleted(table_);
   SaveTaskFile(SaveOccasion::UserChange, hwnd());
 }
 
 // An empty list is saved by removing the file, which can fail as a write can.
 void FrmMain::DeleteAll() {
   table_.RemoveAllTasks();
+  runs_.TasksDeleted(table_);
   SaveTaskFile(SaveOccasion::UserChange, hwnd());
 }
 
@@ -441,7 +502,7 @@ void FrmMain::OnTimer(UINT_PTR timer) {
   switch (timer) {
     case kTickTimer: {
       const std::int64_t started = WaitTimes::Now();
-      const TickEnd end = RunTick(table_, LocalNow(), ForceFlag(), *this);
+      const TickEnd end = runs_.TickTasks(table_, LocalNow(), ForceFlag());
       list_.FlushChanges();
       waitTimes_.TickDone(started, table_.TaskCount());
       if (end == TickEnd::EndProgram) EndIf(ActionEnd::EndProgram);
@@ -455,17 +516,17 @@ void FrmMain::OnTimer(UINT_PTR timer) {
       UpdateClock();
       break;
     case kCountdownTimer: {
-      const ActionEnd end =
-          RunCountdownTick(LocalNow(), countdownTarget_, Utf8(ComboText(combo1_)), IsChecked(check2_), *this,
-                           [this](std::string_view label) { SetWindowTextIfChanged(label2_, Wide(label)); });
-      EndIf(end);
+      const QuickRun::Step step = runs_.TickQuick(LocalNow(), IsChecked(check2_));
+      SetWindowTextIfChanged(label2_, Wide(step.label));
+      EndIf(step.end);
+      if (step.stopped) SetCountdownRunning(false);
       break;
     }
     case kIdleTimer: {
       LASTINPUTINFO input{};
       input.cbSize = sizeof input;
       GetLastInputInfo(&input);
-      EndIf(idle_.Tick(input.dwTime, GetTickCount(), *this));
+      EndIf(runs_.TickIdle(input.dwTime, GetTickCount()));
       break;
     }
     default:
@@ -483,6 +544,11 @@ void FrmMain::OnCommand(int id, int code) {
     case IdMainOptionNormal:
       SetChecked(option1_, id == IdMainOptionForce);
       SetChecked(option2_, id == IdMainOptionNormal);
+      return;
+    case IdMainQuickAtTime:
+    case IdMainQuickCountdown:
+      SetChecked(optionAtTime_, id == IdMainQuickAtTime);
+      SetChecked(optionCountdown_, id == IdMainQuickCountdown);
       return;
     case IdMenuShow:
       Restore();

@@ -110,6 +110,11 @@ void FrmWaring::SetVisible(bool visible) {
   NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd(), OBJID_CLIENT, CHILDID_SELF);
 }
 
+void FrmWaring::Dismiss() {
+  warning_.Dismiss();
+  if (choices_) choices_->WarningDismissed();
+}
+
 bool FrmWaring::Steady() const {
   // The bar stays lit for those who turned animations off, and in high contrast.
   BOOL animations = TRUE;
@@ -122,7 +127,7 @@ void FrmWaring::OnCommand(int id) {
     case IdWarningDismiss:
     case IDOK:      // Enter: "我知道了" is the default
     case IDCANCEL:  // Esc
-      warning_.Dismiss();
+      Dismiss();
       break;
     case IdWarningPostpone:
       choices_->PostponeRuns(ChosenMinutes());
@@ -177,7 +182,7 @@ LRESULT FrmWaring::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       // The close box does what the button does; the window is needed again later.
-      warning_.Dismiss();
+      Dismiss();
       return 0;
     default:
       return Form::HandleMessage(message, wParam, lParam);
