@@ -48,13 +48,13 @@ bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder, WarningCho
 
 int FrmWaring::ChosenMinutes() const {
   const int index = ComboSelection(minutes_);
-  if (index < 0 || index >= static_cast<int>(PostponeMinutes.size())) return PostponeDefault;
+  if (index < 0 || index >= static_cast<int>(PostponeMinutes.size())) return DefaultPostponeMinutes;
   return PostponeMinutes[static_cast<std::size_t>(index)];
 }
 
 void FrmWaring::ChooseDefaultMinutes() {
   for (std::size_t i = 0; i < PostponeMinutes.size(); ++i) {
-    if (PostponeMinutes[i] == PostponeDefault) SendMessageW(minutes_, CB_SETCURSEL, i, 0);
+    if (PostponeMinutes[i] == DefaultPostponeMinutes) SendMessageW(minutes_, CB_SETCURSEL, i, 0);
   }
 }
 

@@ -4,9 +4,9 @@
 // choice to the program.
 #include <windows.h>
 
-#include <array>
 #include <string>
 
+#include "core/run_control.h"
 #include "core/warning.h"
 #include "form.h"
 #include "picture_button.h"
@@ -28,10 +28,6 @@ class FrmWaring : public Form, public WarningWindow {
  public:
   static constexpr wchar_t ClassName[] = L"KestruneWarning";
   static constexpr wchar_t Caption[] = L"警告";
-  // The minutes "推迟" offers; PostponeDefault is chosen each time the warning appears.
-  static constexpr std::array<int, 5> PostponeMinutes = {5, 10, 15, 30, 60};
-  static constexpr int PostponeDefault = 10;
-
   bool Create(HWND owner, const std::wstring& pictureFolder, WarningChoices& choices);
 
   // ShowWarning of the shared module.

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """What a screen reader is told about every control of kestrune's main window, add dialog,
-settings window and warning, read through oleacc from another process: each command is a push button
-(an owner-drawn BUTTON with a tab stop, named by its caption, the start button's following
-启动/停止), each field and list has a name that says what it holds, and no two controls of a
-window read the same. Wine's proxy reports every role as a client area, so the class and style
+settings window and warning, read through oleacc from another process: each command is a push
+button (an owner-drawn BUTTON with a tab stop, named by its caption, the start button's
+following 启动/停止), each field and list has a name that says what it holds, and no two controls
+of a window read the same. Wine's proxy reports every role as a client area, so the class and style
 stand for the role there."""
 
 from harness import expect, run_e2e, wait_until
