@@ -48,7 +48,8 @@ def test(session, paths):
     wait_until(lambda: not driver.describe(warning)["visible"], 10, "the cancelled warning to hide")
     wait_until(lambda: status(1) == "本次已取消", 10, "the second row marked as cancelled")
 
-    wait_until(lambda: datetime.datetime.now() >= second_due + datetime.timedelta(seconds=3), 60,
+    # The second warning came a minute before its run, so the wait is a minute and more.
+    wait_until(lambda: datetime.datetime.now() >= second_due + datetime.timedelta(seconds=3), 90,
                "both old times to pass")
     expect(not dry_run_lines(app.dist), f"an action ran: {dry_run_lines(app.dist)}")
 
