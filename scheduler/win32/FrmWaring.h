@@ -28,6 +28,7 @@ class FrmWaring : public Form, public WarningWindow {
  public:
   static constexpr wchar_t ClassName[] = L"KestruneWarning";
   static constexpr wchar_t Caption[] = L"警告";
+
   bool Create(HWND owner, const std::wstring& pictureFolder, WarningChoices& choices);
 
   // ShowWarning of the shared module.
