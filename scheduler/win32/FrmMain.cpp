@@ -402,6 +402,23 @@ void FrmMain::ToggleCountdown() {
   }
 }
 
+// Stand-in until the quick mode's countdown kind lands: a countdown is started as a time of day.
+bool FrmMain::StartQuick(const QuickStart& start) {
+  StopQuick();
+  if (!SelectComboText(combo1_, Wide(start.action))) return false;
+  const int numbers[] = {start.hours, start.minutes, start.seconds};
+  for (const TimeField field : {TimeField::Hours, TimeField::Minutes, TimeField::Seconds}) {
+    SetWindowTextW(countdownFields_.Field(field), std::to_wstring(numbers[static_cast<int>(field)]).c_str());
+  }
+  SendMessageW(check2_, BM_SETCHECK, start.force ? BST_CHECKED : BST_UNCHECKED, 0);
+  ToggleCountdown();
+  return countdownRunning_;
+}
+
+void FrmMain::StopQuick() {
+  if (countdownRunning_) ToggleCountdown();
+}
+
 void FrmMain::ExecuteNow(std::string_view actionName) {
   const ExecuteNowOption selected = IsChecked(option1_)   ? ExecuteNowOption::Force
                                     : IsChecked(option2_) ? ExecuteNowOption::Normal

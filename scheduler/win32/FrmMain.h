@@ -71,6 +71,20 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
 
   void ResetButtons();
 
+  // The quick mode ("普通模式") as the start button and the command line start it.
+  enum class QuickKind { AtTime, Countdown };
+  struct QuickStart {
+    QuickKind kind = QuickKind::AtTime;
+    int hours = 0, minutes = 0, seconds = 0;  // the three fields' numbers
+    std::string action;                       // an action name
+    bool force = false;
+  };
+  // Fills the quick mode's fields, option buttons, action and force box as given and starts it
+  // (a running quick mode is stopped first). False when it could not start.
+  bool StartQuick(const QuickStart& start);
+  // Stops the quick mode if it runs.
+  void StopQuick();
+
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDpiChanged() override;
