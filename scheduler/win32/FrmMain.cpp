@@ -402,11 +402,18 @@ void FrmMain::ToggleCountdown() {
   }
 }
 
-// Stand-in until the quick mode's countdown kind lands: a countdown is started as a time of day.
+// Stand-in until the quick mode's countdown kind lands: a countdown runs to the time of day
+// it ends at.
 bool FrmMain::StartQuick(const QuickStart& start) {
   StopQuick();
   if (!SelectComboText(combo1_, Wide(start.action))) return false;
-  const int numbers[] = {start.hours, start.minutes, start.seconds};
+  int numbers[] = {start.hours, start.minutes, start.seconds};
+  if (start.kind == QuickKind::Countdown) {
+    const int end = (LocalNow().time.seconds + start.hours * 3600 + start.minutes * 60 + start.seconds) % SecondsPerDay;
+    numbers[0] = end / 3600;
+    numbers[1] = end / 60 % 60;
+    numbers[2] = end % 60;
+  }
   for (const TimeField field : {TimeField::Hours, TimeField::Minutes, TimeField::Seconds}) {
     SetWindowTextW(countdownFields_.Field(field), std::to_wstring(numbers[static_cast<int>(field)]).c_str());
   }
