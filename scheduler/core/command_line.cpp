@@ -24,17 +24,23 @@ constexpr std::array<ActionSpelling, 6> kActions{{
     {"锁定", "lock"},
 }};
 
+// Short lines: a message box wraps long ones wherever they reach its width.
 constexpr std::string_view kUsage =
     "用法：\n"
-    "  kestrune.exe /at 时:分[:秒] 动作 [/force]   到点执行（普通模式）\n"
-    "  kestrune.exe /in 分钟数 动作 [/force]       倒计时，分钟数 1–1439\n"
-    "  kestrune.exe /stop                          停止普通模式\n"
-    "动作：注销、重启、待机、关机、休眠、锁定，\n"
-    "      或 logoff、restart、standby、shutdown、hibernate、lock\n"
-    "/force：强制执行。/dryrun：只把动作记入 kestrune-dryrun.log（试运行）。\n"
+    "kestrune.exe /at 时:分[:秒] 动作 [/force]\n"
+    "    到点执行（普通模式）\n"
+    "kestrune.exe /in 分钟数 动作 [/force]\n"
+    "    倒计时，分钟数 1–1439\n"
+    "kestrune.exe /stop\n"
+    "    停止普通模式\n"
+    "动作：注销 重启 待机 关机 休眠 锁定\n"
+    "    或 logoff restart standby shutdown hibernate lock\n"
+    "/force：强制执行\n"
+    "/dryrun：试运行，动作只记入 kestrune-dryrun.log\n"
     "Kestrune 已在运行时，命令交给它执行。\n"
-    "退出码：0 成功，1 运行中的 Kestrune 没有接受命令，2 命令行有误。\n"
-    "例：kestrune.exe /in 45 关机    kestrune.exe /at 23:30 hibernate /force";
+    "退出码：0 成功；1 运行中的 Kestrune 未接受命令；2 命令行有误\n"
+    "例：kestrune.exe /in 45 关机\n"
+    "    kestrune.exe /at 23:30 hibernate /force";
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
