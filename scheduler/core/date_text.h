@@ -48,6 +48,9 @@ std::optional<TimeOfDay> ParseTimeText(std::string_view text);
 std::int64_t DayNumber(CalendarDate date);
 CalendarDate DateFromDayNumber(std::int64_t days);
 
+// Local seconds: the day number times 86400 plus the time of day. Runs are timed on it.
+inline std::int64_t LocalSeconds(std::int64_t day, TimeOfDay time) { return day * SecondsPerDay + time.seconds; }
+
 // Monday 1 ... Sunday 7.
 int IsoWeekday(CalendarDate date);
 

@@ -10,12 +10,16 @@ bool IdleFor(std::uint32_t idleMilliseconds, std::int32_t minutes) {
 
 }  // namespace
 
-ActionEnd IdleWatch::Tick(std::uint32_t lastInputTime, std::uint32_t tickCount, SchedulerEffects& effects) {
+ActionEnd IdleWatch::Tick(std::uint32_t lastInputTime, std::uint32_t tickCount, SchedulerEffects& effects,
+                          WarningRoll& roll) {
   if (lastInputTime != LastInputTime_) {
     LastInputTime_ = lastInputTime;
     IdleStart_ = tickCount;
     SaverStarted_ = false;
     ActionDone_ = false;
+    if (run_) roll.Unwarn(Ref(), effects);
+    run_.reset();
+    ++period_;
     return ActionEnd::ReturnToCaller;
   }
   const std::uint32_t idle = tickCount - IdleStart_;
@@ -23,12 +27,38 @@ ActionEnd IdleWatch::Tick(std::uint32_t lastInputTime, std::uint32_t tickCount, 
     if (config_.saverPath) effects.StartSaver(*config_.saverPath);
     SaverStarted_ = true;
   }
-  if (IdleFor(idle, config_.actionMinutes) && config_.actionEnabled == 1 && !ActionDone_) {
-    const ActionEnd end = effects.RunAction(config_.actionName, false);
-    ActionDone_ = true;
-    return end;
+  idleSeconds_ = idle / 1000;
+  if (config_.actionEnabled != 1 || ActionDone_) {
+    // Switched off in the settings meanwhile: its warning goes too.
+    if (run_) roll.Unwarn(Ref(), effects);
+    run_.reset();
+    return ActionEnd::ReturnToCaller;
   }
-  return ActionEnd::ReturnToCaller;
+  // A name that is no action (an empty one in a new settings file) only saves the task list:
+  // nothing to warn of.
+  if (!IsPowerAction(config_.actionName)) {
+    if (!IdleFor(idle, config_.actionMinutes)) return ActionEnd::ReturnToCaller;
+    ActionDone_ = true;
+    return effects.RunAction(config_.actionName, false);
+  }
+  // Whole idle seconds reach the minutes exactly when the milliseconds do.
+  if (!run_) run_ = PlannedRun{static_cast<std::int64_t>(config_.actionMinutes) * 60};
+  const RunStepResult step = StepRun(*run_, idleSeconds_);
+  if (step.step == RunStep::Warn) roll.Warn(Ref(), step.secondsLeft, config_.actionName, effects);
+  if (step.step != RunStep::Run) return ActionEnd::ReturnToCaller;
+  roll.Ran(Ref());
+  run_.reset();
+  ActionDone_ = true;
+  return effects.RunAction(config_.actionName, false);
+}
+
+void IdleWatch::Postpone(int minutes) {
+  if (run_) PostponeRun(*run_, idleSeconds_ + static_cast<std::int64_t>(minutes) * 60);
+}
+
+void IdleWatch::Cancel() {
+  run_.reset();
+  ActionDone_ = true;
 }
 
 }  // namespace kestrune

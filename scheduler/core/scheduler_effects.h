@@ -15,7 +15,11 @@ class SchedulerEffects {
  public:
   virtual ~SchedulerEffects() = default;
   virtual void SaveTasks() = 0;
-  virtual void ShowWarning(std::string_view text, std::string_view actionName) = 0;
+  // Raises the minute's warning with the seconds actually left; a warning already counting
+  // takes the new action name and counts on.
+  virtual void ShowWarning(int secondsLeft, std::string_view actionName) = 0;
+  // No run stands behind the warning any more (the clock went back, the machine was used).
+  virtual void HideWarning() = 0;
   virtual ActionEnd RunAction(std::string_view actionName, bool force) = 0;
   virtual void StartSaver(const std::filesystem::path& saverFile) = 0;
 };

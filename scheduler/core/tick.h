@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "date_text.h"
+#include "planned_run.h"
 #include "scheduler_effects.h"
 #include "task_record.h"
+#include "task_runs.h"
 #include "task_table.h"
 
 namespace kestrune {
@@ -41,7 +43,11 @@ enum class TickEnd {
   EndProgram,  // an action ended the program
 };
 
-// One tick over the table. forceFlag is the main window's "强制执行" box.
-TickEnd RunTick(TaskTable& table, const LocalMoment& now, std::int16_t forceFlag, SchedulerEffects& effects);
+// One tick over the table. forceFlag is the main window's "强制执行" box. A task's run is
+// warned as soon as a minute or less is left and runs when its time has come; a run found
+// due without its warning (the program started late, the clock jumped) is warned for a full
+// minute first. Runs the user moved keep their new time; a cancelled day stays quiet.
+TickEnd RunTick(TaskTable& table, const LocalMoment& now, std::int16_t forceFlag, SchedulerEffects& effects,
+                TaskRuns& runs, WarningRoll& roll);
 
 }  // namespace kestrune

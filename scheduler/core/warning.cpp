@@ -4,14 +4,14 @@
 
 namespace kestrune {
 
-void Warning::ShowWarning(std::string_view /*text*/, std::string_view actionName) {
+void Warning::ShowWarning(int secondsLeft, std::string_view actionName) {
   if (state_ == WarningState::Counting) {
     window_.SetActionText(actionName);
     window_.SetVisible(true);
     return;
   }
-  LT_ = 60;
-  window_.SetCountText("60");
+  LT_ = static_cast<std::int16_t>(secondsLeft < 1 ? 1 : secondsLeft > 60 ? 60 : secondsLeft);
+  window_.SetCountText(std::to_string(LT_));
   window_.SetActionText(actionName);
   window_.SetTimersRunning(true);
   window_.SetVisible(true);

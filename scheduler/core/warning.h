@@ -1,6 +1,6 @@
 #pragma once
-// The one-minute warning: a window that counts down from 60 with a blinking frame.
-// It is only a notice; the action runs when its own clock says so.
+// The one-minute warning: a window that counts down the seconds left with a blinking frame.
+// The count is a notice; the run happens when its own clock says so.
 #include <cstdint>
 #include <string_view>
 
@@ -24,8 +24,9 @@ class Warning {
  public:
   explicit Warning(WarningWindow& window) : window_(window) {}
 
-  // A raise while counting changes only the action name; otherwise counting starts at 60.
-  void ShowWarning(std::string_view text, std::string_view actionName);
+  // A raise while counting changes only the action name; otherwise counting starts at the
+  // seconds left (60 at most).
+  void ShowWarning(int secondsLeft, std::string_view actionName);
   void OnCountTimer();
   void OnBlinkTimer();
   void Dismiss();

@@ -45,8 +45,6 @@ TEST(Countdown, Ticks) {
       {MakeTimeOfDay(23, 0, 0), MakeTimeOfDay(23, 0, 0), "剩余时间：0", false, true},
       // Past the target: the distance grows until midnight.
       {MakeTimeOfDay(9, 0, 0), MakeTimeOfDay(8, 0, 0), "剩余时间：1时0分0秒", false, false},
-      // After a standby action the distance is again one minute: a second warning.
-      {MakeTimeOfDay(23, 1, 0), MakeTimeOfDay(23, 0, 0), "剩余时间：0时1分0秒", true, false},
   };
   for (const auto& c : cases) {
     const CountdownStep step = CountdownTick(c.now, c.target, today);
@@ -56,19 +54,12 @@ TEST(Countdown, Ticks) {
   }
 }
 
-TEST(Countdown, TickWarnsShowsAndFiresInThatOrder) {
-  StrictMock<testing::MockEffects> effects;
-  MockFunction<void(std::string_view)> label;
-  const CalendarDate today{2026, 12, 16};
-  InSequence order;
-  EXPECT_CALL(effects, ShowWarning("0时1分0秒", "待机"));
-  EXPECT_CALL(label, Call("剩余时间：0时1分0秒"));
-  EXPECT_CALL(label, Call("剩余时间：0"));
-  EXPECT_CALL(effects, RunAction("待机", true)).WillOnce(Return(ActionEnd::ReturnToCaller));
-  const TimeOfDay target = MakeTimeOfDay(23, 0, 0);
-  RunCountdownTick({today, MakeTimeOfDay(22, 59, 0)}, target, "待机", true, effects, label.AsStdFunction());
-  EXPECT_EQ(RunCountdownTick({today, target}, target, "待机", true, effects, label.AsStdFunction()),
-            ActionEnd::ReturnToCaller);
+TEST(Countdown, DurationsOfTheThreeFields) {
+  EXPECT_EQ(CountdownDuration({"1", "30", "5"}), 5405);
+  EXPECT_EQ(CountdownDuration({"0", "0", "0"}), 0);
+  EXPECT_EQ(CountdownDuration({"23", "59", "59"}), 86399);
+  EXPECT_EQ(CountdownDuration({"", "1", "0"}), std::nullopt);
+  EXPECT_EQ(CountdownDuration({"1", "x", "0"}), std::nullopt);
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ BENCHMARK(BM_PlainWriteAndFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct QuietEffects : SchedulerEffects {
   void SaveTasks() override {}
-  void ShowWarning(std::string_view, std::string_view) override {}
+  void ShowWarning(int, std::string_view) override {}
+  void HideWarning() override {}
   ActionEnd RunAction(std::string_view, bool) override { return ActionEnd::ReturnToCaller; }
   void StartSaver(const std::filesystem::path&) override {}
 };
@@ -169,11 +170,13 @@ struct QuietEffects : SchedulerEffects {
 void BM_Tick(benchmark::State& state) {
   TaskTable table = FullTable();
   QuietEffects effects;
+  TaskRuns runs;
+  WarningRoll roll;
   int second = 0;
   for (auto _ : state) {
     const LocalMoment now{{2026, 12, 16}, MakeTimeOfDay(12, 0, second)};
     second = (second + 1) % 60;
-    benchmark::DoNotOptimize(RunTick(table, now, 0, effects));
+    benchmark::DoNotOptimize(RunTick(table, now, 0, effects, runs, roll));
   }
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,8 @@ namespace kestrune::testing {
 class MockEffects : public SchedulerEffects {
  public:
   MOCK_METHOD(void, SaveTasks, (), (override));
-  MOCK_METHOD(void, ShowWarning, (std::string_view text, std::string_view actionName), (override));
+  MOCK_METHOD(void, ShowWarning, (int secondsLeft, std::string_view actionName), (override));
+  MOCK_METHOD(void, HideWarning, (), (override));
   MOCK_METHOD(ActionEnd, RunAction, (std::string_view actionName, bool force), (override));
   MOCK_METHOD(void, StartSaver, (const std::filesystem::path& saverFile), (override));
 };

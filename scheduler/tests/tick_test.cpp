@@ -82,10 +82,12 @@ TEST(EvaluateTask, WeekdayRanges) {
 class Tick : public ::testing::Test {
  protected:
   TickEnd RunAt(CalendarDate date, TimeOfDay time, std::int16_t force = 0) {
-    return RunTick(table_, LocalMoment{date, time}, force, effects_);
+    return RunTick(table_, LocalMoment{date, time}, force, effects_, runs_, roll_);
   }
 
   TaskTable table_;
+  TaskRuns runs_;
+  WarningRoll roll_;
   StrictMock<testing::MockEffects> effects_;
 };
 
@@ -96,8 +98,8 @@ TEST_F(Tick, FollowsATaskThroughItsLastDay) {
   EXPECT_EQ(RunAt(kToday, MakeTimeOfDay(22, 0, 0)), TickEnd::Completed);
   EXPECT_EQ(table_.Cell(1, StatusColumn), "1时0分0秒");
 
-  // Both ticks of the same second raise the warning; the window keeps one countdown.
-  EXPECT_CALL(effects_, ShowWarning("0时1分0秒", "关机")).Times(2);
+  // The second tick of the same second raises nothing more: one count.
+  EXPECT_CALL(effects_, ShowWarning(60, "关机")).Times(1);
   RunAt(kToday, MakeTimeOfDay(22, 59, 0));
   RunAt(kToday, MakeTimeOfDay(22, 59, 0));
   EXPECT_EQ(table_.Cell(1, StatusColumn), "0时1分0秒");
@@ -105,11 +107,13 @@ TEST_F(Tick, FollowsATaskThroughItsLastDay) {
   RunAt(kToday, MakeTimeOfDay(22, 59, 1));
   EXPECT_EQ(table_.Cell(1, StatusColumn), "0时0分59秒");
 
-  // Standby returns, so a due task fires again on every tick until midnight.
-  EXPECT_CALL(effects_, RunAction("关机", true)).Times(2).WillRepeatedly(Return(ActionEnd::ReturnToCaller));
+  EXPECT_CALL(effects_, RunAction("关机", true)).WillOnce(Return(ActionEnd::ReturnToCaller));
   RunAt(kToday, MakeTimeOfDay(23, 0, 0), 1);
   EXPECT_EQ(table_.Cell(1, StatusColumn), "0");
-  RunAt(kToday, MakeTimeOfDay(23, 59, 59), 1);
+  // Still due after an action the program survives: it comes again, after a minute's warning.
+  EXPECT_CALL(effects_, ShowWarning(60, "关机"));
+  RunAt(kToday, MakeTimeOfDay(23, 30, 0), 1);
+  EXPECT_EQ(table_.Cell(1, StatusColumn), "0时1分0秒");
 
   EXPECT_CALL(effects_, SaveTasks());
   EXPECT_EQ(RunAt({2026, 12, 17}, MakeTimeOfDay(0, 0, 0)), TickEnd::RowRemoved);
@@ -137,17 +141,25 @@ TEST_F(Tick, HandlesRowsInOrderAndStopsWhenTheProgramEnds) {
   table_.AppendTask(TaskRecord{});
   table_.AppendTask(ByDate("2026-12-16", "2026-12-16", "9:00:00", "重启"));
   table_.AppendTask(ByWeekday("星期一", "星期五"));
+  // Started after both times: each is warned first, and both run a minute later, in order.
+  {
+    InSequence order;
+    EXPECT_CALL(effects_, ShowWarning(60, "待机"));
+    EXPECT_CALL(effects_, ShowWarning(60, "重启"));
+  }
+  EXPECT_EQ(RunAt(kToday, MakeTimeOfDay(10, 0, 0)), TickEnd::Completed);
+  EXPECT_EQ(table_.Cell(2, StatusColumn), "0时1分0秒");
   {
     InSequence order;
     EXPECT_CALL(effects_, RunAction("待机", false)).WillOnce(Return(ActionEnd::ReturnToCaller));
     EXPECT_CALL(effects_, RunAction("重启", false)).WillOnce(Return(ActionEnd::EndProgram));
   }
-  EXPECT_EQ(RunAt(kToday, MakeTimeOfDay(10, 0, 0)), TickEnd::EndProgram);
+  EXPECT_EQ(RunAt(kToday, MakeTimeOfDay(10, 1, 0)), TickEnd::EndProgram);
   EXPECT_EQ(table_.Cell(1, StatusColumn), OutOfRangeText);
   EXPECT_EQ(table_.Cell(2, StatusColumn), "0");
   EXPECT_EQ(table_.Cell(3, StatusColumn), "") << "an empty row is skipped";
   EXPECT_EQ(table_.Cell(4, StatusColumn), "0");
-  EXPECT_EQ(table_.Cell(5, StatusColumn), "") << "not reached after the program ended";
+  EXPECT_EQ(table_.Cell(5, StatusColumn), "13时0分0秒") << "not reached after the program ended";
 }
 
 TEST_F(Tick, AnEmptyListDoesNothing) { EXPECT_EQ(RunAt(kToday, MakeTimeOfDay(10, 0, 0)), TickEnd::Completed); }

@@ -33,25 +33,25 @@ class WarningTest : public ::testing::Test {
 };
 
 TEST_F(WarningTest, ASecondRaiseDoesNotRestartTheCount) {
-  warning_.ShowWarning("0时1分0秒", "关机");
+  warning_.ShowWarning(60, "关机");
   EXPECT_TRUE(window_.visible);
   EXPECT_TRUE(window_.timersRunning);
   Seconds(1);
-  warning_.ShowWarning("0时1分0秒", "关机");
+  warning_.ShowWarning(60, "关机");
   EXPECT_EQ(window_.count, "59");
   EXPECT_EQ(warning_.State(), WarningState::Counting);
 }
 
 TEST_F(WarningTest, ANewActionNameChangesOnlyTheLabel) {
-  warning_.ShowWarning("0时1分0秒", "待机");
+  warning_.ShowWarning(60, "待机");
   Seconds(10);
-  warning_.ShowWarning("0时1分0秒", "关机");
+  warning_.ShowWarning(60, "关机");
   EXPECT_EQ(window_.action, "关机");
   EXPECT_EQ(window_.count, "50");
 }
 
 TEST_F(WarningTest, DismissedWindowStartsFromSixtyAgain) {
-  warning_.ShowWarning("0时1分0秒", "关机");
+  warning_.ShowWarning(60, "关机");
   Seconds(18);
   EXPECT_EQ(window_.count, "42");
   warning_.Dismiss();
@@ -59,13 +59,13 @@ TEST_F(WarningTest, DismissedWindowStartsFromSixtyAgain) {
   EXPECT_FALSE(window_.timersRunning);
   EXPECT_EQ(warning_.State(), WarningState::Idle);
   EXPECT_EQ(warning_.SecondsLeft(), 60);
-  warning_.ShowWarning("0时1分0秒", "关机");
+  warning_.ShowWarning(60, "关机");
   EXPECT_EQ(window_.count, "60");
   EXPECT_TRUE(window_.visible);
 }
 
 TEST_F(WarningTest, EndsAtZeroWithoutTheFrameAndCanBeRaisedAgain) {
-  warning_.ShowWarning("0时1分0秒", "待机");
+  warning_.ShowWarning(60, "待机");
   for (int i = 0; i < 7; ++i) warning_.OnBlinkTimer();
   EXPECT_FALSE(window_.frameVisible);
   warning_.OnBlinkTimer();
@@ -79,10 +79,20 @@ TEST_F(WarningTest, EndsAtZeroWithoutTheFrameAndCanBeRaisedAgain) {
   Seconds(5);
   EXPECT_EQ(window_.count, "0") << "a late timer message changes nothing";
 
-  warning_.ShowWarning("0时1分0秒", "待机");
+  warning_.ShowWarning(60, "待机");
   EXPECT_EQ(warning_.State(), WarningState::Counting);
   EXPECT_EQ(window_.count, "60");
   EXPECT_TRUE(window_.timersRunning);
+}
+
+TEST_F(WarningTest, CountsFromTheSecondsActuallyLeft) {
+  warning_.ShowWarning(57, "关机");
+  EXPECT_EQ(window_.count, "57");
+  Seconds(57);
+  EXPECT_EQ(warning_.State(), WarningState::Ended);
+  warning_.Dismiss();
+  warning_.ShowWarning(0, "关机");  // never shows 0 while counting
+  EXPECT_EQ(window_.count, "1");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "command_handoff.h"
 #include "control_ids.h"
 #include "core/countdown.h"
+#include "core/run_state_file.h"
 #include "core/task_file.h"
 #include "core/tick.h"
 #include "local_clock.h"
@@ -81,6 +82,7 @@ bool FrmMain::Create(HWND owner, HICON icon) {
   GetTasks(TaskFilePath(program_.folder), table_, flag);
   SetChecked(check1_, flag == 1);
   list_.Show(table_);
+  runs_.KeepIn(RunStatePath(program_.folder), LocalNow());
   tray_ = std::make_unique<TrayIcon>(hwnd(), icon_);
   WindowStyle();
   taskbarCreated_ = ListenForTaskbarCreated(hwnd());
@@ -115,8 +117,13 @@ void FrmMain::CreateControls() {
   SetChecked(option2_, true);
 
   // The one-off countdown
-  EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 1000, 270), SS_LEFT, boldFont_.get()));
-  AddLabel(L"到点执行一次", TwipsRect(10380, 2325, 1400, 240));
+  EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 900, 270), SS_LEFT, boldFont_.get()));
+  // At a time of day, or in so many hours, minutes and seconds from the start.
+  optionAtTime_ = AddOptionButton(Wide(AtTimeOptionText), TwipsRect(10200, 2310, 960, 270), IdMainQuickAtTime,
+                                  GroupStart::Yes);
+  optionCountdown_ = AddOptionButton(Wide(CountdownOptionText), TwipsRect(11160, 2310, 800, 270), IdMainQuickCountdown);
+  SetChecked(optionAtTime_, true);
+  SetChecked(optionCountdown_, false);
   std::array<HWND, 3> fields{};
   const std::array<int, 3> fieldIds = {IdMainHours, IdMainMinutes, IdMainSeconds};
   for (int i = 0; i < 3; ++i) {
@@ -125,6 +132,7 @@ void FrmMain::CreateControls() {
         AddEdit(TwipsRect(left, 2580, 540, 360), fieldIds[static_cast<std::size_t>(i)], 2, ES_CENTER, fieldFont_.get());
     if (i < 2) AddLabel(L"：", TwipsRect(left + 540, 2610, 240, 300), SS_CENTER, fieldFont_.get());
   }
+  EndGroup(fields[0]);
   countdownFields_.Attach(fields, [this](HWND field) { ShowTimeFieldFrame(field); });
   AddLabel(L"时　　　分　　　秒", TwipsRect(9450, 2970, 2300, 240), SS_CENTER);
   combo1_ = AddDropDownList(TwipsRect(9390, 3270, 1140, 300), IdMainAction);
@@ -178,7 +186,7 @@ void FrmMain::ShowAtStart() {
 
 void FrmMain::ApplySettings(const AppliedSettings& applied) {
   closeToTray_ = applied.closeToTray;
-  idle_.Configure(applied.idle);
+  runs_.Idle().Configure(applied.idle);
   if (applied.startIdleWatch) SetTimer(hwnd(), kIdleTimer, 1000, nullptr);
 }
 
@@ -198,9 +206,21 @@ void FrmMain::ReportSave(SavedFile saved, const std::filesystem::path& file, boo
 
 void FrmMain::SaveTasks() { SaveTaskFile(SaveOccasion::Unattended, nullptr); }
 
-void FrmMain::ShowWarning(std::string_view text, std::string_view actionName) {
-  WarningForm().ShowWarning(text, actionName);
+void FrmMain::ShowWarning(int secondsLeft, std::string_view actionName) {
+  WarningForm().ShowWarning(secondsLeft, actionName);
 }
+
+void FrmMain::HideWarning() {
+  if (frmWaring_.hwnd()) frmWaring_.Withdraw();
+}
+
+void FrmMain::PostponeRuns(int minutes) { runs_.Postpone(minutes, LocalNow()); }
+
+void FrmMain::CancelRuns() {
+  if (runs_.Cancel().quickStopped) SetCountdownRunning(false);
+}
+
+void FrmMain::WarningDismissed() { runs_.Dismissed(); }
 
 ActionEnd FrmMain::RunAction(std::string_view actionName, bool force) {
   return kestrune::RunAction(actionName, force, seams_.power, [this] { SaveTasks(); });
@@ -241,7 +261,7 @@ FrmAddNew& FrmMain::AddDialog() {
 }
 
 FrmWaring& FrmMain::WarningForm() {
-  if (!frmWaring_.hwnd()) frmWaring_.Create(hwnd(), PictureFolder());
+  if (!frmWaring_.hwnd()) frmWaring_.Create(hwnd(), PictureFolder(), *this);
   return frmWaring_;
 }
 
@@ -382,43 +402,64 @@ void FrmMain::OnPaint() {
 
 // --- the countdown, execute-now and list buttons ----------------------------------------------
 
+QuickKind FrmMain::SelectedQuickKind() const {
+  return IsChecked(optionCountdown_) ? QuickKind::Countdown : QuickKind::AtTime;
+}
+
 void FrmMain::ToggleCountdown() {
   const CountdownToggle toggle = kestrune::ToggleCountdown(countdownRunning_, countdownFields_.Texts());
   if (toggle.message) {
     ShowMessage(hwnd(), *toggle.message);
     return;
   }
-  countdownRunning_ = toggle.running;
+  if (toggle.running) {
+    const QuickKind kind = SelectedQuickKind();
+    const TimeFieldTexts fields = countdownFields_.Texts();
+    const int value = kind == QuickKind::AtTime ? CountdownTarget(fields).value_or(TimeOfDay{}).seconds
+                                                : CountdownDuration(fields).value_or(0);
+    runs_.StartQuick(kind, value, Utf8(ComboText(combo1_)), LocalNow());
+  } else {
+    runs_.StopQuick();
+  }
+  SetCountdownRunning(toggle.running);
+}
+
+void FrmMain::SetCountdownRunning(bool running) {
+  countdownRunning_ = running;
   countdownFields_.SetReadOnly(countdownRunning_);
   EnableWindow(combo1_, countdownRunning_ ? FALSE : TRUE);
+  EnableWindow(optionAtTime_, countdownRunning_ ? FALSE : TRUE);
+  EnableWindow(optionCountdown_, countdownRunning_ ? FALSE : TRUE);
   if (countdownRunning_) {
-    countdownTarget_ = CountdownTarget(countdownFields_.Texts()).value_or(TimeOfDay{});
     buttons_[0].SetOverlayText(Wide(CountdownStopText));
     SetTimer(hwnd(), kCountdownTimer, 500, nullptr);
+    // The label shows at once, not half a second later.
+    const QuickRun::Step step = runs_.TickQuick(LocalNow(), IsChecked(check2_));
+    SetWindowTextIfChanged(label2_, Wide(step.label));
     ShowWindow(label2_, SW_SHOW);
+    EndIf(step.end);
+    if (step.stopped) SetCountdownRunning(false);
   } else {
+    runs_.StopQuick();
     buttons_[0].SetOverlayText(Wide(CountdownStartText));
     KillTimer(hwnd(), kCountdownTimer);
     ShowWindow(label2_, SW_HIDE);
   }
 }
 
-// Stand-in until the quick mode's countdown kind lands: a countdown runs to the time of day
-// it ends at.
 bool FrmMain::StartQuick(const QuickStart& start) {
-  StopQuick();
-  if (!SelectComboText(combo1_, Wide(start.action))) return false;
-  int numbers[] = {start.hours, start.minutes, start.seconds};
-  if (start.kind == QuickKind::Countdown) {
-    const int end = (LocalNow().time.seconds + start.hours * 3600 + start.minutes * 60 + start.seconds) % SecondsPerDay;
-    numbers[0] = end / 3600;
-    numbers[1] = end / 60 % 60;
-    numbers[2] = end % 60;
+  if (countdownRunning_) ToggleCountdown();
+  const std::array<int, 3> numbers = {start.hours, start.minutes, start.seconds};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    SetWindowTextW(countdownFields_.Field(static_cast<TimeField>(i)), std::to_wstring(numbers[i]).c_str());
   }
-  for (const TimeField field : {TimeField::Hours, TimeField::Minutes, TimeField::Seconds}) {
-    SetWindowTextW(countdownFields_.Field(field), std::to_wstring(numbers[static_cast<int>(field)]).c_str());
-  }
-  SendMessageW(check2_, BM_SETCHECK, start.force ? BST_CHECKED : BST_UNCHECKED, 0);
+  SetChecked(optionAtTime_, start.kind == QuickKind::AtTime);
+  SetChecked(optionCountdown_, start.kind == QuickKind::Countdown);
+  const LRESULT item = SendMessageW(combo1_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(Wide(start.action).c_str()));
+  if (item == CB_ERR) return false;
+  SendMessageW(combo1_, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  SetChecked(check2_, start.force);
   ToggleCountdown();
   return countdownRunning_;
 }
@@ -437,12 +478,14 @@ void FrmMain::ExecuteNow(std::string_view actionName) {
 void FrmMain::DeleteSelected() {
   const int row = list_.SelectedRow();
   if (row >= 1) table_.RemoveRow(row);
+  runs_.TasksDeleted(table_);
   SaveTaskFile(SaveOccasion::UserChange, hwnd());
 }
 
 // An empty list is saved by removing the file, which can fail as a write can.
 void FrmMain::DeleteAll() {
   table_.RemoveAllTasks();
+  runs_.TasksDeleted(table_);
   SaveTaskFile(SaveOccasion::UserChange, hwnd());
 }
 
@@ -456,7 +499,7 @@ void FrmMain::OnTimer(UINT_PTR timer) {
   switch (timer) {
     case kTickTimer: {
       const std::int64_t started = WaitTimes::Now();
-      const TickEnd end = RunTick(table_, LocalNow(), ForceFlag(), *this);
+      const TickEnd end = runs_.TickTasks(table_, LocalNow(), ForceFlag());
       list_.FlushChanges();
       waitTimes_.TickDone(started, table_.TaskCount());
       if (end == TickEnd::EndProgram) EndIf(ActionEnd::EndProgram);
@@ -470,17 +513,17 @@ void FrmMain::OnTimer(UINT_PTR timer) {
       UpdateClock();
       break;
     case kCountdownTimer: {
-      const ActionEnd end =
-          RunCountdownTick(LocalNow(), countdownTarget_, Utf8(ComboText(combo1_)), IsChecked(check2_), *this,
-                           [this](std::string_view label) { SetWindowTextIfChanged(label2_, Wide(label)); });
-      EndIf(end);
+      const QuickRun::Step step = runs_.TickQuick(LocalNow(), IsChecked(check2_));
+      SetWindowTextIfChanged(label2_, Wide(step.label));
+      EndIf(step.end);
+      if (step.stopped) SetCountdownRunning(false);
       break;
     }
     case kIdleTimer: {
       LASTINPUTINFO input{};
       input.cbSize = sizeof input;
       GetLastInputInfo(&input);
-      EndIf(idle_.Tick(input.dwTime, GetTickCount(), *this));
+      EndIf(runs_.TickIdle(input.dwTime, GetTickCount()));
       break;
     }
     default:
@@ -498,6 +541,11 @@ void FrmMain::OnCommand(int id, int code) {
     case IdMainOptionNormal:
       SetChecked(option1_, id == IdMainOptionForce);
       SetChecked(option2_, id == IdMainOptionNormal);
+      return;
+    case IdMainQuickAtTime:
+    case IdMainQuickCountdown:
+      SetChecked(optionAtTime_, id == IdMainQuickAtTime);
+      SetChecked(optionCountdown_, id == IdMainQuickCountdown);
       return;
     case IdMenuShow:
       Restore();

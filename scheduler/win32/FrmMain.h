@@ -10,7 +10,8 @@
 #include "FrmAddNew.h"
 #include "FrmWaring.h"
 #include "Frmset.h"
-#include "core/idle_watch.h"
+#include "core/countdown.h"
+#include "core/run_control.h"
 #include "core/power_actions.h"
 #include "core/save_failure.h"
 #include "core/scheduler_effects.h"
@@ -35,7 +36,15 @@ struct PlatformSeams {
   ProgramLog& log;
 };
 
-class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
+// The quick mode as the start button and the command line drive it.
+struct QuickStart {
+  QuickKind kind = QuickKind::AtTime;
+  int hours = 0, minutes = 0, seconds = 0;  // the three fields' numbers
+  std::string action;                       // an action name
+  bool force = false;
+};
+
+class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public WarningChoices {
  public:
   static constexpr wchar_t ClassName[] = L"KestruneMain";
 
@@ -63,7 +72,8 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
 
   // SchedulerEffects: the tick's saves are unattended.
   void SaveTasks() override;
-  void ShowWarning(std::string_view text, std::string_view actionName) override;
+  void ShowWarning(int secondsLeft, std::string_view actionName) override;
+  void HideWarning() override;
   ActionEnd RunAction(std::string_view actionName, bool force) override;
   void StartSaver(const std::filesystem::path& saverFile) override;
   // WindowOrder
@@ -71,14 +81,11 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
 
   void ResetButtons();
 
-  // The quick mode ("普通模式") as the start button and the command line start it.
-  enum class QuickKind { AtTime, Countdown };
-  struct QuickStart {
-    QuickKind kind = QuickKind::AtTime;
-    int hours = 0, minutes = 0, seconds = 0;  // the three fields' numbers
-    std::string action;                       // an action name
-    bool force = false;
-  };
+  // WarningChoices
+  void PostponeRuns(int minutes) override;
+  void CancelRuns() override;
+  void WarningDismissed() override;
+
   // Fills the quick mode's fields, option buttons, action and force box as given and starts it
   // (a running quick mode is stopped first). False when it could not start.
   bool StartQuick(const QuickStart& start);
@@ -108,6 +115,8 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   void HideToTray();
   void ExitQuestion();
   void ToggleCountdown();
+  void SetCountdownRunning(bool running);
+  QuickKind SelectedQuickKind() const;
   void ExecuteNow(std::string_view actionName);
   void DeleteSelected();
   void DeleteAll();
@@ -127,7 +136,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   std::unique_ptr<TrayIcon> tray_;
   UINT taskbarCreated_ = 0;   // the shell's "TaskbarCreated", sent when it starts again
   HMENU trayMenu_ = nullptr;  // M0
-  IdleWatch idle_;
+  RunControl runs_{*this};
   std::int16_t closeToTray_ = 0;
   int restoreTop_ = 0;
   int restoreLeft_ = 0;
@@ -135,7 +144,8 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder {
   // The countdown ("普通模式")
   TimeFieldGroup countdownFields_;
   bool countdownRunning_ = false;
-  TimeOfDay countdownTarget_;
+  HWND optionAtTime_ = nullptr;     // "到点执行"
+  HWND optionCountdown_ = nullptr;  // "倒计时"
   RECT shape1_{};  // the green frame around the time field under the mouse
   bool shape1Visible_ = false;
 

@@ -13,8 +13,9 @@ constexpr COLORREF kBackground = RGB(255, 246, 230);
 
 }  // namespace
 
-bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder) {
+bool FrmWaring::Create(HWND owner, const std::wstring& pictureFolder, WarningChoices& choices) {
   owner_ = owner;
+  choices_ = &choices;
   SetBackground(kBackground);
   if (!CreateForm(ClassName, Caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 6750, 3735))
     return false;
@@ -82,6 +83,11 @@ void FrmWaring::SetVisible(bool visible) {
   NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd(), OBJID_CLIENT, CHILDID_SELF);
 }
 
+void FrmWaring::Dismiss() {
+  warning_.Dismiss();
+  if (choices_) choices_->WarningDismissed();
+}
+
 bool FrmWaring::Steady() const {
   // The bar stays lit for those who turned animations off, and in high contrast.
   BOOL animations = TRUE;
@@ -123,7 +129,7 @@ LRESULT FrmWaring::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The button, Enter and Esc all dismiss it.
       if (HIWORD(wParam) == BN_CLICKED &&
           (LOWORD(wParam) == IdWarningDismiss || LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        warning_.Dismiss();
+        Dismiss();
       }
       return 0;
     case WM_MOUSEMOVE:
@@ -131,7 +137,7 @@ LRESULT FrmWaring::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       // The close box does what the button does; the window is needed again later.
-      warning_.Dismiss();
+      Dismiss();
       return 0;
     default:
       return Form::HandleMessage(message, wParam, lParam);

@@ -11,15 +11,28 @@
 
 namespace kestrune::win32 {
 
+// What the user's answers to the warning ask of the program: they act on every run the
+// warning stands for.
+class WarningChoices {
+ public:
+  virtual ~WarningChoices() = default;
+  virtual void PostponeRuns(int minutes) = 0;
+  virtual void CancelRuns() = 0;
+  // 我知道了: the notice goes; the runs go on.
+  virtual void WarningDismissed() = 0;
+};
+
 class FrmWaring : public Form, public WarningWindow {
  public:
   static constexpr wchar_t ClassName[] = L"KestruneWarning";
   static constexpr wchar_t Caption[] = L"警告";
 
-  bool Create(HWND owner, const std::wstring& pictureFolder);
+  bool Create(HWND owner, const std::wstring& pictureFolder, WarningChoices& choices);
 
   // ShowWarning of the shared module.
-  void ShowWarning(std::string_view text, std::string_view actionName) { warning_.ShowWarning(text, actionName); }
+  void ShowWarning(int secondsLeft, std::string_view actionName) { warning_.ShowWarning(secondsLeft, actionName); }
+  // No run stands behind the warning any more.
+  void Withdraw() { warning_.Dismiss(); }
   const Warning& State() const { return warning_; }
 
   void SetCountText(std::string_view text) override;
@@ -36,7 +49,10 @@ class FrmWaring : public Form, public WarningWindow {
   RECT FrameRect() const;
   bool Steady() const;
 
+  void Dismiss();
+
   Warning warning_{*this};
+  WarningChoices* choices_ = nullptr;
   HWND owner_ = nullptr;
   HWND label1_ = nullptr;  // seconds left
   HWND label2_ = nullptr;  // action name

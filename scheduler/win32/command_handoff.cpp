@@ -113,7 +113,7 @@ LRESULT AnswerHandOff(FrmMain& main, const COPYDATASTRUCT& data) {
 }
 
 bool ApplyCommand(FrmMain& main, const Command& command) {
-  FrmMain::QuickStart start;
+  QuickStart start;
   start.action = command.action;
   start.force = command.force;
   switch (command.verb) {
@@ -124,13 +124,13 @@ bool ApplyCommand(FrmMain& main, const Command& command) {
       main.StopQuick();
       return true;
     case CommandVerb::At:
-      start.kind = FrmMain::QuickKind::AtTime;
+      start.kind = QuickKind::AtTime;
       start.hours = command.at.seconds / 3600;
       start.minutes = command.at.seconds / 60 % 60;
       start.seconds = command.at.seconds % 60;
       break;
     case CommandVerb::In:
-      start.kind = FrmMain::QuickKind::Countdown;
+      start.kind = QuickKind::Countdown;
       start.hours = command.minutes / 60;
       start.minutes = command.minutes % 60;
       start.seconds = 0;

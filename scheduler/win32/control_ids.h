@@ -28,6 +28,8 @@ enum ControlId : int {
   IdMainAction = 127,           // Combo1
   IdMainRemaining = 128,        // Label2
   IdMainClock = 129,            // Label3
+  IdMainQuickAtTime = 130,      // "到点执行"
+  IdMainQuickCountdown = 131,   // "倒计时"
   // tray menu M0
   IdMenuShow = 150,  // showmain
   IdMenuExit = 151,  // exitsys

@@ -34,7 +34,9 @@ def test(session, paths):
     def quick_mode():
         return {"button": driver.text(button), "label": driver.describe(label)["visible"] and driver.text(label),
                 "fields": [driver.text(f) for f in fields], "action": driver.text(app.control("action")),
-                "force": app.checked(app.control("force_countdown"))}
+                "force": app.checked(app.control("force_countdown")),
+                "kind": ("倒计时" if app.checked(app.control("quick_countdown")) else
+                         "到点执行" if app.checked(app.control("quick_at_time")) else None)}
 
     def counting_down_from(seconds):
         """Waits until the running quick mode's label shows a time left a little under `seconds`."""
@@ -45,7 +47,8 @@ def test(session, paths):
         return wait_until(shown, 20, f"the quick mode to count down from {seconds} s")
 
     state = counting_down_from(5 * 60)
-    expect(state["action"] == "关机" and not state["force"], f"started as {state}")
+    expect(state["action"] == "关机" and not state["force"] and state["kind"] == "倒计时"
+           and state["fields"] == ["0", "5", "0"], f"started as {state}")
     app.screenshot("started-with-in")
 
     def second_copy(*args):
@@ -65,13 +68,15 @@ def test(session, paths):
         return state if (state["fields"] == [str(hours), "7", "9"] and left is not None
                          and 3600 < left <= 2 * 3600 + 7 * 60 + 9) else None
     state = wait_until(at_shown, 20, "the fields and the time left of the handed-over time")
-    expect(state["button"] == "停止" and state["action"] == "重启" and state["force"], f"after /at: {state}")
+    expect(state["button"] == "停止" and state["action"] == "重启" and state["force"] and state["kind"] == "到点执行",
+           f"after /at: {state}")
     app.screenshot("handed-over-at")
 
     # A countdown without /dryrun is taken by a dry-run copy too (it stays a dry run).
     hand_over("/in", "90", "standby")
     state = counting_down_from(90 * 60)
-    expect(state["action"] == "待机", f"after /in: {state}")
+    expect(state["action"] == "待机" and state["kind"] == "倒计时" and state["fields"] == ["1", "30", "0"]
+           and not state["force"], f"after /in: {state}")
 
     hand_over(DRY_RUN, "/stop")
     wait_until(lambda: (lambda s: s["button"] == "启动" and s["label"] is False)(quick_mode()), 20,
