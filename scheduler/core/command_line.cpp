@@ -177,6 +177,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   return {std::move(command), {}};
 }
 
+std::string ActionNotOfferedText(std::string_view action) {
+  return "普通模式没有启动：这台电脑不提供动作“" + std::string(action) + "”。";
+}
+
 std::vector<std::string> CommandArguments(const Command& command) {
   std::vector<std::string> arguments;
   switch (command.verb) {

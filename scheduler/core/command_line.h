@@ -44,6 +44,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments);
 // How to write the command line, shown with every error and for /?.
 std::string_view CommandUsage();
 
+// Told when the quick mode cannot take a command's action: the lists leave out what this
+// computer does not allow (hibernation switched off).
+std::string ActionNotOfferedText(std::string_view action);
+
 // The arguments that read back as `command`, in the usual spelling.
 std::vector<std::string> CommandArguments(const Command& command);
 

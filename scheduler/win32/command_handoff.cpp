@@ -96,7 +96,7 @@ bool HandOffCommand(HWND running, const Command& command) {
   const LRESULT sent = SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                            SMTO_BLOCK | SMTO_ABORTIFHUNG, kHandOffTimeoutMs, &reply);
   if (sent != 0 && reply == TRUE) return true;
-  std::string text = "Kestrune 正在运行，但没有接受这条命令。";
+  std::string text = "Kestrune 正在运行，但没有接受这条命令：它没有回应，或这台电脑不提供所选的动作。";
   if (command.dryRun) text += "\n/dryrun 只对新启动的 Kestrune 有效：正在运行的 Kestrune 不是试运行，不会把命令当作试运行。";
   Tell(text, Stream::Error, L"错误", MB_ICONERROR);
   return false;
@@ -137,6 +137,15 @@ bool ApplyCommand(FrmMain& main, const Command& command) {
       break;
   }
   return main.StartQuick(start);
+}
+
+}  // namespace kestrune::win32
+
+namespace kestrune::win32 {
+
+void ApplyCommandAtStart(FrmMain& main, const Command& command) {
+  if (ApplyCommand(main, command)) return;
+  ShowMessage(main.hwnd(), MessageBoxContent{ActionNotOfferedText(command.action), "警告", MessageIcon::Warning});
 }
 
 }  // namespace kestrune::win32

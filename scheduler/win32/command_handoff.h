@@ -34,7 +34,10 @@ bool HandOffCommand(HWND running, const Command& command);
 // reads and the quick mode took it, FALSE for anything else.
 LRESULT AnswerHandOff(FrmMain& main, const COPYDATASTRUCT& data);
 
-// Starts or stops the quick mode as the command says; a plain start changes nothing.
+// Starts or stops the quick mode as the command says; a plain start changes nothing. False when
+// the quick mode could not take it.
 bool ApplyCommand(FrmMain& main, const Command& command);
+// The same at start-up, where a command the quick mode cannot take is told in a box.
+void ApplyCommandAtStart(FrmMain& main, const Command& command);
 
 }  // namespace kestrune::win32

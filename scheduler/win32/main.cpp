@@ -139,7 +139,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     FrmMain main(program, PlatformSeams{*power, registry, shell, log});
     if (!main.Create(owner, icon)) return 1;
     main.ShowAtStart();
-    ApplyCommand(main, command);
+    ApplyCommandAtStart(main, command);
     exitCode = RunMessageLoop();
     // The windows go while the objects behind them are whole: destroying the main window
     // also destroys the ones it owns.
