@@ -3,7 +3,8 @@
 with the quick mode ("普通模式") counting. A second copy given `/at`, `/in` or `/stop` hands the
 command to the running one and ends with 0, and the running window's quick mode shows it. A bad
 command line says what is wrong and the usage in a "警告" box, ends with 2 and changes nothing;
-`/?` shows the usage and ends with 0."""
+`/?` shows the usage and ends with 0. A copy that is not a dry run refuses a command given with
+/dryrun, and the sender ends with 1."""
 import datetime
 import os
 import re
@@ -105,6 +106,22 @@ def test(session, paths):
     code = helped.wait(SECOND_COPY_TIMEOUT)
     expect(code == 0, f"/? ended with {code}")
     expect(quick_mode() == stopped, f"/? changed the running copy: {quick_mode()}")
+
+    # A copy that really acts refuses a command meant as a dry run: the sender says so in an
+    # "错误" box and ends with 1. (With nothing scheduled and the quick mode stopped, this copy
+    # has nothing to act on.)
+    app.program.end()
+    wait_until(lambda: not any(w["text"] == CAPTION for w in driver.windows()), 30, "the dry-run copy to go")
+    real = Kestrune(session, paths, args=(), dist=app.dist)
+    refused = second_copy("/in", "5", "关机", DRY_RUN)
+    box, text, _ = real.message_box("错误", timeout=SECOND_COPY_TIMEOUT)
+    expect(text.startswith("Kestrune 正在运行，但没有接受这条命令") and "/dryrun" in text, f"the box says {text!r}")
+    real.screenshot("refused-hand-over", box)
+    driver.key("enter", box)
+    code = refused.wait(SECOND_COPY_TIMEOUT)
+    expect(code == 1, f"a refused hand-over ended with {code}")
+    expect(driver.text(real.control("countdown")) == "启动" and not driver.describe(real.control("remaining"))["visible"],
+           "the real copy started the quick mode")
 
 
 if __name__ == "__main__":
