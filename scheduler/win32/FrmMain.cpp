@@ -30,7 +30,7 @@ struct ButtonPlace {
 
 // Image1 .. Image11 in order, each the size of its pictures.
 const std::array<ButtonPlace, 11> kButtons = {{
-    {IdMainCountdownButton, L"1", TwipsRect(9855, 3720, 1440, 540)},
+    {IdMainCountdownButton, L"1", TwipsRect(9855, 3990, 1440, 540)},
     {IdMainTray, L"托盘", TwipsRect(9780, 75, 960, 390)},
     {IdMainSettings, L"设置", TwipsRect(8760, 75, 960, 390)},
     {IdMainExit, L"退出", TwipsRect(10800, 75, 960, 390)},
@@ -117,11 +117,11 @@ void FrmMain::CreateControls() {
   SetChecked(option2_, true);
 
   // The one-off countdown
-  EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 900, 270), SS_LEFT, boldFont_.get()));
+  EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 2400, 270), SS_LEFT, boldFont_.get()));
   // At a time of day, or in so many hours, minutes and seconds from the start.
-  optionAtTime_ = AddOptionButton(Wide(AtTimeOptionText), TwipsRect(10200, 2310, 960, 270), IdMainQuickAtTime,
+  optionAtTime_ = AddOptionButton(Wide(AtTimeOptionText), TwipsRect(9420, 2580, 1200, 270), IdMainQuickAtTime,
                                   GroupStart::Yes);
-  optionCountdown_ = AddOptionButton(Wide(CountdownOptionText), TwipsRect(11160, 2310, 800, 270), IdMainQuickCountdown);
+  optionCountdown_ = AddOptionButton(Wide(CountdownOptionText), TwipsRect(10650, 2580, 1100, 270), IdMainQuickCountdown);
   SetChecked(optionAtTime_, true);
   SetChecked(optionCountdown_, false);
   std::array<HWND, 3> fields{};
@@ -129,18 +129,18 @@ void FrmMain::CreateControls() {
   for (int i = 0; i < 3; ++i) {
     const int left = 9450 + i * 780;
     fields[static_cast<std::size_t>(i)] =
-        AddEdit(TwipsRect(left, 2580, 540, 360), fieldIds[static_cast<std::size_t>(i)], 2, ES_CENTER, fieldFont_.get());
-    if (i < 2) AddLabel(L"：", TwipsRect(left + 540, 2610, 240, 300), SS_CENTER, fieldFont_.get());
+        AddEdit(TwipsRect(left, 2850, 540, 360), fieldIds[static_cast<std::size_t>(i)], 2, ES_CENTER, fieldFont_.get());
+    if (i < 2) AddLabel(L"：", TwipsRect(left + 540, 2880, 240, 300), SS_CENTER, fieldFont_.get());
   }
   EndGroup(fields[0]);
   countdownFields_.Attach(fields, [this](HWND field) { ShowTimeFieldFrame(field); });
-  AddLabel(L"时　　　分　　　秒", TwipsRect(9450, 2970, 2300, 240), SS_CENTER);
-  combo1_ = AddDropDownList(TwipsRect(9390, 3270, 1140, 300), IdMainAction);
+  AddLabel(L"时　　　分　　　秒", TwipsRect(9450, 3240, 2300, 240), SS_CENTER);
+  combo1_ = AddDropDownList(TwipsRect(9390, 3540, 1140, 300), IdMainAction);
   std::vector<std::wstring> actions;
   for (std::string_view name : ActionNames) actions.push_back(Wide(name));
   FillComboBox(combo1_, actions, 3);  // "关机"
-  check2_ = AddCheckBox(L"强制执行", TwipsRect(10620, 3300, 1170, 270), IdMainForceCountdown);
-  label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4320, 2460, 270), SS_CENTER, nullptr, IdMainRemaining);
+  check2_ = AddCheckBox(L"强制执行", TwipsRect(10620, 3570, 1170, 270), IdMainForceCountdown);
+  label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4590, 2460, 270), SS_CENTER, nullptr, IdMainRemaining);
   ShowWindow(label2_, SW_HIDE);
 
   label3_ = AddLabel(L"", TwipsRect(120, 5160, 9060, 270), SS_LEFT, nullptr, IdMainClock);

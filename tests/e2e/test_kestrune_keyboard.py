@@ -19,7 +19,7 @@ TASKS = [
 # Reading order of the main window: the title band's commands, the task list and its commands,
 # then the right-hand column (the option group is one stop, at its checked button).
 MAIN_ORDER = ("settings", "tray", "exit", "table", "add", "delete", "delete_all", "force_tasks", "log_off",
-              "standby", "restart", "shut_down", "option_normal", "hours", "minutes", "seconds", "action",
+              "standby", "restart", "shut_down", "option_normal", "quick_at_time", "hours", "minutes", "seconds", "action",
               "force_countdown", "countdown")
 ADD_ORDER = ("by_weekday", "weekday_from", "weekday_to", "hours", "minutes", "seconds", "action", "add", "close")
 SETTINGS_ORDER = ("top_most", "auto_start", "close_to_tray", "saver_on", "action_on", "save", "cancel")
@@ -96,8 +96,15 @@ def test(session, paths):
     expect(checked(main[MAIN["option_normal"]]) and not checked(main[MAIN["option_force"]]),
            "Tab switched execute-now away from 正常")
 
-    # Shift+Tab into the group lands on its checked button and changes nothing either.
+    # Shift+Tab into a group lands on its checked button and changes nothing either; the
+    # arrows choose the quick mode's kind.
     keys.tab_to(main[MAIN["hours"]], "时")
+    keys.step("shift+Tab", main[MAIN["quick_at_time"]], "到点执行 after Shift+Tab")
+    keys.step("Right", main[MAIN["quick_countdown"]], "倒计时 by the right arrow")
+    wait_until(lambda: checked(main[MAIN["quick_countdown"]]), 10, "倒计时 checked by the arrow")
+    keys.step("Left", main[MAIN["quick_at_time"]], "到点执行 by the left arrow")
+    wait_until(lambda: checked(main[MAIN["quick_at_time"]]), 10, "到点执行 checked by the arrow")
+    expect(not checked(main[MAIN["quick_countdown"]]), "倒计时 still checked beside 到点执行")
     keys.step("shift+Tab", main[MAIN["option_normal"]], "正常 after Shift+Tab")
     expect(checked(main[MAIN["option_normal"]]) and not checked(main[MAIN["option_force"]]),
            "Shift+Tab switched execute-now away from 正常")

@@ -63,11 +63,15 @@ def test(session, paths):
     main = app.controls
 
     read = check_window(driver, "main", main, MAIN, MAIN_BUTTONS, MAIN_NAMES)
-    for name in ("option_force", "option_normal"):
-        style = driver.accessible(main[MAIN[name]])["style"]
-        expect(style & BS_TYPEMASK == BS_AUTORADIOBUTTON, f"{name}: style {style:#x}")
-    expect(driver.accessible(main[MAIN["option_normal"]])["style"] & WS_TABSTOP, "正常 (checked) is no tab stop")
-    expect(not driver.accessible(main[MAIN["option_force"]])["style"] & WS_TABSTOP, "强制 (unchecked) is a tab stop")
+    for name, caption in (("option_force", "强制"), ("option_normal", "正常"), ("quick_at_time", "到点执行"),
+                          ("quick_countdown", "倒计时")):
+        info = driver.accessible(main[MAIN[name]])
+        expect(info["style"] & BS_TYPEMASK == BS_AUTORADIOBUTTON, f"{name}: style {info['style']:#x}")
+        expect(info["name"] == caption, f"{name} reads {info['name']!r}, not {caption!r}")
+    for checked, unchecked in (("option_normal", "option_force"), ("quick_at_time", "quick_countdown")):
+        expect(driver.accessible(main[MAIN[checked]])["style"] & WS_TABSTOP, f"{checked} (checked) is no tab stop")
+        expect(not driver.accessible(main[MAIN[unchecked]])["style"] & WS_TABSTOP,
+               f"{unchecked} (unchecked) is a tab stop")
     boxes = [annotated_or_text(driver, main[MAIN[n]], MAIN[n]) for n in ("force_tasks", "force_countdown")]
     print("main window's boxes read", boxes)
     spoken = [n for _, n in read.values()]

@@ -17,8 +17,8 @@ def width(rect):
 
 
 def test(session, paths):
-    # The warning comes only in the second when exactly one minute is left, so the program
-    # must be up and ticking before then: 15 s to start here, three times that under emulation.
+    # Up and ticking before the last minute (15 s to start here, three times that under
+    # emulation), the program warns from 60; a later start would count from fewer seconds.
     lead = 15 * wine_prefix.emulation_slack()
     hours, minutes, seconds = time_ahead(60 + lead)
     task = ("按星期", "星期日", "星期日", f"{hours}:{minutes:02d}:{seconds:02d}", "关机")  # every day
