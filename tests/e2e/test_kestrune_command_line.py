@@ -10,10 +10,11 @@ import os
 import re
 
 from harness import expect, run_e2e, wait_until
-from kestrune_app import CAPTION, DRY_RUN, EXE, Kestrune
+from kestrune_app import CAPTION, DRY_RUN, EXE, IDYES, Kestrune
 
 # The second copy starts a whole Wine process; the 32-bit one runs under CPU emulation.
 SECOND_COPY_TIMEOUT = 120
+EXIT_QUESTION = "退出后将不再自动关机！\r\n确定退出？"
 
 
 def remaining_seconds(text):
@@ -110,8 +111,11 @@ def test(session, paths):
     # A copy that really acts refuses a command meant as a dry run: the sender says so in an
     # "错误" box and ends with 1. (With nothing scheduled and the quick mode stopped, this copy
     # has nothing to act on.)
-    app.program.end()
-    wait_until(lambda: not any(w["text"] == CAPTION for w in driver.windows()), 30, "the dry-run copy to go")
+    # Ended as a user ends it: killing a Wine process can take the session's desktop with it.
+    driver.click(app.control("exit"))
+    app.answer("警告", EXIT_QUESTION, IDYES)
+    code = app.program.wait(timeout=SECOND_COPY_TIMEOUT)
+    expect(code == 0, f"the dry-run copy ended with {code}")
     real = Kestrune(session, paths, args=(), dist=app.dist)
     refused = second_copy("/in", "5", "关机", DRY_RUN)
     box, text, _ = real.message_box("错误", timeout=SECOND_COPY_TIMEOUT)
