@@ -127,7 +127,7 @@ TEST(CommandLine, ShowsLongOrStrangeArgumentsShort) {
 
 TEST(CommandLine, ArgumentsAndHandOffReadBackAsTheCommand) {
   const Command commands[] = {
-      At(0, 0, 0, "注销"), At(23, 59, 59, "锁定", true, true), In(1, "休眠"), In(1439, "关机", true),
+      At(0, 0, 0, "注销"),     At(23, 59, 59, "锁定", true, true), In(1, "休眠"), In(1439, "关机", true),
       Only(CommandVerb::Stop), Only(CommandVerb::Stop, true),
   };
   for (const Command& command : commands) {
@@ -136,16 +136,20 @@ TEST(CommandLine, ArgumentsAndHandOffReadBackAsTheCommand) {
     EXPECT_LE(bytes.size(), HandOffMaxBytes);
     EXPECT_EQ(DecodeHandOff(bytes), command);
   }
-  EXPECT_EQ(EncodeHandOff(In(45, "关机", true)), std::string("/in\0" "45\0关机\0/force\0", 21));
+  EXPECT_EQ(EncodeHandOff(In(45, "关机", true)), std::string("/in\0"
+                                                             "45\0关机\0/force\0",
+                                                             21));
 }
 
 TEST(CommandLine, HandOffTakesOnlyWellFormedQuickModeCommands) {
   const std::string_view refused[] = {
       {},
-      std::string_view("/stop", 5),                 // not ended by a zero byte
-      std::string_view("/in\0" "0\0关机\0", 13),     // reads, but badly
-      std::string_view("\0", 1),                    // an empty argument
-      std::string_view("/dryrun\0", 8),             // a plain start has nothing to hand over
+      std::string_view("/stop", 5),  // not ended by a zero byte
+      std::string_view("/in\0"
+                       "0\0关机\0",
+                       13),              // reads, but badly
+      std::string_view("\0", 1),         // an empty argument
+      std::string_view("/dryrun\0", 8),  // a plain start has nothing to hand over
       std::string_view("/?\0", 3),
       std::string_view("/stop\0\0", 7),
   };

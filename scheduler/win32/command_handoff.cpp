@@ -45,8 +45,8 @@ bool WriteToParentConsole(std::wstring_view text, Stream stream) {
     // Redirected to a file or a pipe: in the console's code page, as the commands of that
     // console write.
     const UINT codePage = GetConsoleOutputCP();
-    const int needed = WideCharToMultiByte(codePage, 0, lines.data(), static_cast<int>(lines.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int needed =
+        WideCharToMultiByte(codePage, 0, lines.data(), static_cast<int>(lines.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
     if (needed > 0) {
       WideCharToMultiByte(codePage, 0, lines.data(), static_cast<int>(lines.size()), bytes.data(), needed, nullptr,
@@ -97,7 +97,8 @@ bool HandOffCommand(HWND running, const Command& command) {
                                            SMTO_BLOCK | SMTO_ABORTIFHUNG, kHandOffTimeoutMs, &reply);
   if (sent != 0 && reply == TRUE) return true;
   std::string text = "Kestrune 正在运行，但没有接受这条命令：它没有回应，或这台电脑不提供所选的动作。";
-  if (command.dryRun) text += "\n/dryrun 只对新启动的 Kestrune 有效：正在运行的 Kestrune 不是试运行，不会把命令当作试运行。";
+  if (command.dryRun)
+    text += "\n/dryrun 只对新启动的 Kestrune 有效：正在运行的 Kestrune 不是试运行，不会把命令当作试运行。";
   Tell(text, Stream::Error, L"错误", MB_ICONERROR);
   return false;
 }
