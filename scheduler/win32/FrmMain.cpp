@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "accessible_name.h"
+#include "command_handoff.h"
 #include "control_ids.h"
 #include "core/countdown.h"
 #include "core/run_state_file.h"
@@ -650,6 +651,8 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_COPYDATA:  // a command line handed over by a second copy
+      return AnswerHandOff(*this, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_NOTIFY: {
       const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
       if (header.hwndFrom == list_.hwnd() && header.code == LVN_KEYDOWN &&

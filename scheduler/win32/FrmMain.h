@@ -94,6 +94,8 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public
   bool StartQuick(const QuickStart& start);
   // Stops the quick mode if it runs.
   void StopQuick();
+  // The power calls only go to the dry-run log.
+  bool IsDryRun() const { return dynamic_cast<const DryRunPowerApi*>(&seams_.power) != nullptr; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

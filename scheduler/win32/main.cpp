@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
-#include <shellapi.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "FrmMain.h"
 #include "FrmWaring.h"
 #include "Frmset.h"
+#include "command_handoff.h"
 #include "platform_seams.h"
 #include "resource_ids.h"
 #include "wait_times.h"
@@ -38,17 +38,6 @@ std::filesystem::path ExecutablePath() {
 ProgramLocation Location() {
   const std::filesystem::path exe = ExecutablePath();
   return ProgramLocation{exe.parent_path(), Utf8(exe.stem().wstring())};
-}
-
-bool HasDryRunSwitch() {
-  int count = 0;
-  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  bool found = false;
-  for (int i = 1; args && i < count; ++i) {
-    if (lstrcmpiW(args[i], DryRunSwitch) == 0) found = true;
-  }
-  LocalFree(args);
-  return found;
 }
 
 // With the dry-run switch the power calls are written to a log beside the program instead of
@@ -108,13 +97,25 @@ HWND CreateHiddenOwner(HICON icon) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   WaitTimes::MarkEntry();
+  // A bad command line changes nothing, here or in a running copy.
+  const CommandLineResult read = ParseCommandLine(ProgramArguments());
+  if (!read.command) {
+    ShowCommandLineError(read.error);
+    return ExitBadCommandLine;
+  }
+  const Command& command = *read.command;
+  if (command.verb == CommandVerb::Help) {
+    ShowUsage();
+    return 0;
+  }
   const ProgramLocation program = Location();
-  const bool dryRun = HasDryRunSwitch();
+  const bool dryRun = command.dryRun;
   const std::unique_ptr<PowerApi> power = MakePowerApi(program, dryRun);
   EnableShutdownPrivilege(*power);
 
   // Hidden windows count: a copy that sits in the tray is found too.
-  if (FindWindowW(nullptr, MainCaption)) {
+  if (HWND running = FindWindowW(nullptr, MainCaption)) {
+    if (command.verb != CommandVerb::None) return HandOffCommand(running, command) ? 0 : ExitHandOffRefused;
     MessageBoxW(nullptr, L"Kestrune已经在运行！", L"警告", MB_OK | MB_ICONWARNING);
     return 0;
   }
@@ -138,6 +139,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     FrmMain main(program, PlatformSeams{*power, registry, shell, log});
     if (!main.Create(owner, icon)) return 1;
     main.ShowAtStart();
+    ApplyCommandAtStart(main, command);
     exitCode = RunMessageLoop();
     // The windows go while the objects behind them are whole: destroying the main window
     // also destroys the ones it owns.

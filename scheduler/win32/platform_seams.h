@@ -57,8 +57,7 @@ class ProgramLog {
   std::optional<std::filesystem::path> file_;
 };
 
-// The command-line switch of a dry run and the log beside the program.
-inline constexpr wchar_t DryRunSwitch[] = L"/dryrun";
+// The log of a dry run, beside the program.
 inline constexpr wchar_t DryRunLogName[] = L"kestrune-dryrun.log";
 
 class Win32Registry : public Registry {
