@@ -38,7 +38,7 @@ class IdleWatch {
   std::uint32_t IdleStart_ = 0;
   bool SaverStarted_ = false;
   bool ActionDone_ = false;
-  int period_ = 0;  // counts the idle periods, so a warning stands for one period's action
+  int period_ = 0;                 // counts the idle periods, so a warning stands for one period's action
   std::optional<PlannedRun> run_;  // the period's action, on the idle seconds' clock
   std::int64_t idleSeconds_ = 0;
 };

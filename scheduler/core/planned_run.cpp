@@ -47,7 +47,8 @@ std::string RunStatusText(const PlannedRun& run, std::int64_t now) {
 }
 
 bool IsPowerAction(std::string_view actionName) {
-  for (const std::string_view name : {ActionLogOff, ActionRestart, ActionStandby, ActionShutDown}) {
+  for (const std::string_view name :
+       {ActionLogOff, ActionRestart, ActionStandby, ActionShutDown, ActionHibernate, ActionLock}) {
     if (actionName == name) return true;
   }
   return false;

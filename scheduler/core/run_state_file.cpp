@@ -65,7 +65,7 @@ std::optional<KeptRun> DecodeLine(std::string_view line) {
   const auto due = Number(parts[2]);
   if (!day || !due) return std::nullopt;
   run.day = *day;
-  run.due = *due;
+  run.due = run.cancelled ? 0 : *due;  // a cancelled run has no time
   std::string* fields[] = {&run.task.Mode, &run.task.From, &run.task.To, &run.task.At, &run.task.Action};
   for (std::size_t i = 0; i < 5; ++i) {
     auto text = FromHex(parts[3 + i]);

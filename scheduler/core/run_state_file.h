@@ -11,10 +11,10 @@
 namespace kestrune {
 
 struct KeptRun {
-  TaskRecord task;          // the run's task, all five texts
-  std::int64_t day = 0;     // the day whose run it is (DayNumber)
-  bool cancelled = false;   // 取消本次: the task does not run again that day
-  std::int64_t due = 0;     // 推迟: the new time, in local seconds (not used when cancelled)
+  TaskRecord task;         // the run's task, all five texts
+  std::int64_t day = 0;    // the day whose run it is (DayNumber)
+  bool cancelled = false;  // 取消本次: the task does not run again that day
+  std::int64_t due = 0;    // 推迟: the new time, in local seconds (not used when cancelled)
 
   bool operator==(const KeptRun&) const = default;
 };

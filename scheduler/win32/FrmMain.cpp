@@ -119,9 +119,10 @@ void FrmMain::CreateControls() {
   // The one-off countdown
   EndGroup(AddLabel(L"普通模式", TwipsRect(9360, 2310, 2400, 270), SS_LEFT, boldFont_.get()));
   // At a time of day, or in so many hours, minutes and seconds from the start.
-  optionAtTime_ = AddOptionButton(Wide(AtTimeOptionText), TwipsRect(9420, 2580, 1200, 270), IdMainQuickAtTime,
-                                  GroupStart::Yes);
-  optionCountdown_ = AddOptionButton(Wide(CountdownOptionText), TwipsRect(10650, 2580, 1100, 270), IdMainQuickCountdown);
+  optionAtTime_ =
+      AddOptionButton(Wide(AtTimeOptionText), TwipsRect(9420, 2580, 1200, 270), IdMainQuickAtTime, GroupStart::Yes);
+  optionCountdown_ =
+      AddOptionButton(Wide(CountdownOptionText), TwipsRect(10650, 2580, 1100, 270), IdMainQuickCountdown);
   SetChecked(optionAtTime_, true);
   SetChecked(optionCountdown_, false);
   std::array<HWND, 3> fields{};

@@ -12,8 +12,8 @@
 #include "FrmWaring.h"
 #include "Frmset.h"
 #include "core/countdown.h"
-#include "core/run_control.h"
 #include "core/power_actions.h"
+#include "core/run_control.h"
 #include "core/save_failure.h"
 #include "core/scheduler_effects.h"
 #include "core/settings.h"
@@ -149,7 +149,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public
   bool countdownRunning_ = false;
   HWND optionAtTime_ = nullptr;     // "到点执行"
   HWND optionCountdown_ = nullptr;  // "倒计时"
-  RECT shape1_{};  // the green frame around the time field under the mouse
+  RECT shape1_{};                   // the green frame around the time field under the mouse
   bool shape1Visible_ = false;
 
   HWND check1_ = nullptr;   // "强制执行" of the tasks

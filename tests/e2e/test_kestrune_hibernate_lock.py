@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""休眠 and 锁定 under a dry run. Two tasks of every day, one for each, fall due a few seconds
-before kestrune starts; the dry run logs both requests (SetSuspendState with hibernate=1, the
-normal force flags; LockWorkStation), and both return: the program runs on. A run found due at
-start may be warned for a minute first, so both share that one wait. Wine allows hibernation,
-so the quick mode offers both names after the four."""
+"""A start after the tasks' time, with 休眠 and 锁定 under a dry run. Two tasks of every day, one
+for each, fell due a few seconds before kestrune starts: the warning comes first, counting from
+60, and a minute later the dry run logs both requests (SetSuspendState with hibernate=1, the
+normal force flags; LockWorkStation); both return, and the program runs on. Wine allows
+hibernation, so the quick mode offers both names after the four."""
+import datetime
+
 from harness import expect, run_e2e, wait_until
 from harness.wine.win32 import CB_GETCOUNT, CB_SETCURSEL
-from kestrune_app import Kestrune, dry_run_lines, time_ahead
+from kestrune_app import WARNING, Kestrune, dry_run_lines, time_ahead
 
 EXPECTED = {("SetSuspendState", "休眠", "hibernate=1 forceCritical=0 disableWakeEvent=1"),
             ("LockWorkStation", "锁定")}
@@ -19,11 +21,21 @@ def test(session, paths):
     app = Kestrune(session, paths, tasks=tasks)
     driver = app.driver
 
+    warning, controls = app.window("警告", timeout=20)
+    warned = datetime.datetime.now().replace(microsecond=0)
+    first = int(driver.text(controls[WARNING["count"]]))
+    expect(50 <= first <= 60, f"the warning started at {first}")
+    expect(driver.text(controls[WARNING["action"]]) in ("休眠", "锁定"), "the warning names another action")
+    expect(not dry_run_lines(app.dist), "an action came before its warning")
+
     def both_logged():
         lines = dry_run_lines(app.dist)
         return lines if {tuple(line[1:]) for line in lines} >= EXPECTED else None
     lines = wait_until(both_logged, 90, "休眠 and 锁定 in the dry-run log")
     expect(all(tuple(line[1:]) in EXPECTED for line in lines), f"dry-run log {lines}")
+    logged = datetime.datetime.strptime(lines[0][0], "%Y-%m-%d %H:%M:%S")
+    expect(warned + datetime.timedelta(seconds=first - 3) <= logged <= warned + datetime.timedelta(seconds=first + 3),
+           f"requested at {logged}, {first} s after the warning at {warned}")
     expect(app.program.running(), "休眠 or 锁定 ended the program")
     expect(driver.describe(app.hwnd)["visible"], "the main window went after 休眠 and 锁定")
 
