@@ -1,5 +1,5 @@
 // rain as an X screen saver hack: the winter scene over the frozen screen, its nine settings
-// given as options, frames shown through the memory canvas.
+// given as options, each frame drawn in memory and copied to the window canvas.
 // The core comes before the X headers, whose macros (None, Status...) would clash with its names.
 #include "memory_registry.h"
 #include "rain_random.h"
