@@ -170,8 +170,9 @@ void WindowImage::convert(const savers::RasterCanvas& canvas, const savers::Rect
 void WindowImage::prefetchRows(const savers::RasterCanvas& canvas, const savers::Rect& area) const {
   // The areas are small and scattered: each row starts on another cache line, and most often
   // another page, of both the canvas and the image. Asking for all of them first lets their
-  // misses overlap instead of coming one row at a time (a tenth of rain's program time at
-  // 1920 x 1080).
+  // misses overlap instead of coming one row at a time (rain at 1920 x 1080: 0.08 to 0.1 ms
+  // less of its 1.4 to 1.6 ms a frame, in runs one after the other; asking further ahead, for
+  // the rows of the fourth or eighth area on, gained nothing more).
   const savers::Colour* pixels = canvas.pixels().data();
   const auto stride = static_cast<std::size_t>(canvas.width());
   for (int y = area.top; y < area.bottom; ++y) {
