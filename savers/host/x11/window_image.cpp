@@ -5,8 +5,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <tmmintrin.h>
+#define SAVERS_X11_SHUFFLE 1
+#endif
 
 namespace savers::x11 {
 namespace {
@@ -14,10 +20,51 @@ namespace {
 // The position of a mask's lowest bit, for 8-bit channels of a TrueColor visual.
 int ShiftOf(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
 
+static_assert(sizeof(savers::Colour) == 3, "the memory canvas holds 3 bytes a pixel, red first");
+
+// The usual layout of a 24-bit visual in 32 bits: 0x00RRGGBB, blue in the lowest byte.
+void ToOrderedPlain(const savers::Colour* from, std::uint32_t* to, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    to[i] = static_cast<std::uint32_t>(from[i].r) << 16 | static_cast<std::uint32_t>(from[i].g) << 8 | from[i].b;
+  }
+}
+
+#ifdef SAVERS_X11_SHUFFLE
+// Four pixels per shuffle. A load reads 16 bytes for the 12 it uses, so the last pixels, whose
+// load would run past the row (and past the canvas, on its last row), go the plain way.
+[[gnu::target("ssse3")]] void ToOrderedShuffled(const savers::Colour* from, std::uint32_t* to, std::size_t count) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(from);
+  std::size_t i = 0;
+  for (; i + 6 <= count; i += 4) {
+    const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 3 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_shuffle_epi8(rgb, order));
+  }
+  ToOrderedPlain(from + i, to + i, count - i);
+}
+
+bool HasShuffle() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3");
+}
+#endif
+
+void ToOrderedRow(const savers::Colour* from, std::uint32_t* to, std::size_t count) {
+#ifdef SAVERS_X11_SHUFFLE
+  static const bool shuffle = HasShuffle();
+  if (shuffle) {
+    ToOrderedShuffled(from, to, count);
+    return;
+  }
+#endif
+  ToOrderedPlain(from, to, count);
+}
+
 }  // namespace
 
 WindowImage::WindowImage(const HackWindow& hack, int width, int height) : hack_(hack) {
   gc_ = XCreateGC(hack.display, hack.window, 0, nullptr);
+  clippedGc_ = XCreateGC(hack.display, hack.window, 0, nullptr);
   // Only direct colour visuals of 24 or 32 bits are drawn; the rest stay black.
   if (hack.visual->c_class != TrueColor || hack.depth < 24) return;
   redShift_ = ShiftOf(hack.visual->red_mask);
@@ -38,6 +85,7 @@ WindowImage::~WindowImage() {
   } else if (image_) {
     XDestroyImage(image_);  // frees the pixels too
   }
+  XFreeGC(hack_.display, clippedGc_);
   XFreeGC(hack_.display, gc_);
 }
 
@@ -99,19 +147,8 @@ void WindowImage::convert(const savers::RasterCanvas& canvas, const savers::Rect
     const savers::Colour* from = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width());
     char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
     if (fast && ordered) {
-      auto* to = reinterpret_cast<std::uint32_t*>(row);
-      // Four bytes read at a pixel are its red, green and blue and the next one's red:
-      // swapped and shifted, they are the pixel. The row's last pixel is read alone, as
-      // the canvas's very last has nothing after it.
-      int x = area.left;
-      for (; x + 1 < area.right; ++x) {
-        std::uint32_t bytes;
-        std::memcpy(&bytes, from + x, sizeof bytes);
-        to[x] = __builtin_bswap32(bytes) >> 8;
-      }
-      if (x < area.right) {
-        to[x] = static_cast<std::uint32_t>(from[x].r) << 16 | static_cast<std::uint32_t>(from[x].g) << 8 | from[x].b;
-      }
+      ToOrderedRow(from + area.left, reinterpret_cast<std::uint32_t*>(row) + area.left,
+                   static_cast<std::size_t>(area.right - area.left));
     } else if (fast) {
       auto* to = reinterpret_cast<std::uint32_t*>(row);
       for (int x = area.left; x < area.right; ++x) {
@@ -130,6 +167,22 @@ void WindowImage::convert(const savers::RasterCanvas& canvas, const savers::Rect
   }
 }
 
+void WindowImage::prefetchRows(const savers::RasterCanvas& canvas, const savers::Rect& area) const {
+  // The areas are small and scattered: each row starts on another cache line, and most often
+  // another page, of both the canvas and the image. Asking for all of them first lets their
+  // misses overlap instead of coming one row at a time (rain at 1920 x 1080: 0.08 to 0.1 ms
+  // less of its 1.4 to 1.6 ms a frame, in runs one after the other; asking further ahead, for
+  // the rows of the fourth or eighth area on, gained nothing more).
+  const savers::Colour* pixels = canvas.pixels().data();
+  const auto stride = static_cast<std::size_t>(canvas.width());
+  for (int y = area.top; y < area.bottom; ++y) {
+    __builtin_prefetch(pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(area.left));
+    __builtin_prefetch(image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line +
+                           static_cast<std::ptrdiff_t>(area.left) * (image_->bits_per_pixel / 8),
+                       1);
+  }
+}
+
 void WindowImage::put(const savers::Rect& area) {
   const auto width = static_cast<unsigned>(area.width());
   const auto height = static_cast<unsigned>(area.height());
@@ -139,6 +192,27 @@ void WindowImage::put(const savers::Rect& area) {
   } else {
     XPutImage(hack_.display, hack_.window, gc_, image_, area.left, area.top, area.left, area.top, width, height);
   }
+}
+
+void WindowImage::putClipped(std::span<const savers::Rect> areas) {
+  clip_.clear();
+  savers::Rect bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (const savers::Rect& area : areas) {
+    clip_.push_back({static_cast<short>(area.left), static_cast<short>(area.top),
+                     static_cast<unsigned short>(area.width()), static_cast<unsigned short>(area.height())});
+    bounds = {std::min(bounds.left, area.left), std::min(bounds.top, area.top), std::max(bounds.right, area.right),
+              std::max(bounds.bottom, area.bottom)};
+  }
+  if (clip_.empty()) return;
+  XSetClipRectangles(hack_.display, clippedGc_, 0, 0, clip_.data(), static_cast<int>(clip_.size()), Unsorted);
+  XShmPutImage(hack_.display, hack_.window, clippedGc_, image_, bounds.left, bounds.top, bounds.left, bounds.top,
+               static_cast<unsigned>(bounds.width()), static_cast<unsigned>(bounds.height()), False);
+}
+
+void WindowImage::showAgain() {
+  if (!image_) return;
+  put({0, 0, image_->width, image_->height});
+  if (transport_ == ImageTransport::SharedMemory) XSync(hack_.display, False);
 }
 
 void WindowImage::show(const savers::RasterCanvas& canvas) {
@@ -167,9 +241,19 @@ void WindowImage::showChanged(const savers::RasterCanvas& canvas, const savers::
   for (const savers::Rect& area : changed.rects()) {
     const savers::Rect clipped{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, frame.right),
                                std::min(area.bottom, frame.bottom)};
-    if (clipped.left < clipped.right && clipped.top < clipped.bottom) convert(canvas, clipped);
+    if (clipped.left < clipped.right && clipped.top < clipped.bottom) {
+      prefetchRows(canvas, clipped);
+      convert(canvas, clipped);
+    }
   }
-  for (const savers::Rect& area : areas_.rects()) put(area);
+  // A request costs the server far more than the pixels of a small rectangle: with shared
+  // memory, one request sends them all, the rectangles being its clip.
+  const bool fitsClip = frame.right <= SHRT_MAX && frame.bottom <= SHRT_MAX;
+  if (transport_ == ImageTransport::SharedMemory && fitsClip) {
+    putClipped(areas_.rects());
+  } else {
+    for (const savers::Rect& area : areas_.rects()) put(area);
+  }
   if (transport_ == ImageTransport::SharedMemory) XSync(hack_.display, False);
 }
 

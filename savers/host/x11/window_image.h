@@ -6,6 +6,8 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "areas_to_send.h"
 #include "changed_areas.h"
@@ -31,18 +33,26 @@ class WindowImage {
   // until the server has read it, so the next frame may write the image again.
   void show(const savers::RasterCanvas& canvas);
   // The same picture for a window that shows what the last show gave it, when the canvas has
-  // changed since only within `changed`: only those areas are converted and sent (one request
-  // each from the same image), unless a whole frame costs less.
+  // changed since only within `changed`: only those areas are converted, and sent as a few
+  // rectangles (with shared memory in one request, the rectangles its clip), unless a whole
+  // frame costs less.
   void showChanged(const savers::RasterCanvas& canvas, const savers::ChangedAreas& changed);
+  // Puts the image as it stands, the last frame shown, over the whole window again (an expose,
+  // a new size): nothing is converted.
+  void showAgain();
 
  private:
   bool makeShared(int width, int height);
   bool makePlain(int width, int height);
   void convert(const savers::RasterCanvas& canvas, const savers::Rect& area);
+  void prefetchRows(const savers::RasterCanvas& canvas, const savers::Rect& area) const;
   void put(const savers::Rect& area);
+  void putClipped(std::span<const savers::Rect> areas);
 
   const HackWindow& hack_;
   GC gc_ = nullptr;
+  GC clippedGc_ = nullptr;  // its clip rectangles are the areas of the last frame sent
+  std::vector<XRectangle> clip_;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   ImageTransport transport_ = ImageTransport::PutImage;

@@ -1,5 +1,5 @@
 // rain as an X screen saver hack: the winter scene over the frozen screen, its nine settings
-// given as options, frames shown through the memory canvas.
+// given as options, each frame drawn in memory and copied to the window canvas.
 // The core comes before the X headers, whose macros (None, Status...) would clash with its names.
 #include "memory_registry.h"
 #include "rain_random.h"
@@ -18,6 +18,7 @@
 #include "hack_command_line.h"
 #include "hack_options.h"
 #include "hack_window.h"
+#include "window_canvas.h"
 #include "window_image.h"
 #include "x11_desktop.h"
 #include "x11_window_stack.h"
@@ -99,34 +100,36 @@ class WinterFrames final : public FrameHandler {
     rain::StartScene(scene_, {registry, desktop, windows, seed ? rain::FixedSeed(*seed) : SeedOfNow});
     // The scene keeps the size it started with, as on Windows; a larger window shows black
     // beyond it.
-    canvas_ =
-        std::make_unique<savers::RasterCanvas>(std::max(scene_.rect.width(), 1), std::max(scene_.rect.height(), 1));
-    image_ = std::make_unique<WindowImage>(hack, canvas_->width(), canvas_->height());
+    const int width = std::max(scene_.rect.width(), 1);
+    const int height = std::max(scene_.rect.height(), 1);
+    image_ = std::make_unique<WindowImage>(hack, width, height);
+    window_ = std::make_unique<WindowCanvas>(*image_, width, height);
   }
   ~WinterFrames() override { rain::EndScene(scene_); }
 
-  void resized() override { sendWhole_ = true; }
-  void exposed() override { image_->show(*canvas_); }
+  void resized() override { window_->showAgain(); }
+  void exposed() override { window_->showAgain(); }
   void frame() override {
-    rain::RenderFrame(scene_, *canvas_, backBuffers_);
-    // The scene knows where this frame differs from the last (what the last one drew, now
-    // put back, and what this one drew) even when it copied the whole frame to the canvas.
-    if (sendWhole_) {
-      image_->show(*canvas_);
-    } else {
-      image_->showChanged(*canvas_, scene_.changedSinceLastFrame);
-    }
-    sendWhole_ = false;
+    // The scene copies its finished frame to the window canvas, which converts and sends only
+    // where it differs from the last one (what the last frame drew, now put back, and what
+    // this one drew).
+    rain::RenderFrame(scene_, *window_, backBuffers_);
     check_.frameShown();
   }
-  void writeCheck() const { check_.write(*canvas_); }
+  // The kept back buffer holds the frame the window was last given.
+  void writeCheck() const {
+    if (const savers::RasterCanvas* frame = scene_.backBuffer ? scene_.backBuffer->memoryCanvas() : nullptr) {
+      check_.write(*frame);
+    } else {
+      check_.write(savers::RasterCanvas(window_->width(), window_->height()));
+    }
+  }
 
  private:
   rain::Scene scene_;
   rain::RasterBackBuffers backBuffers_;
-  std::unique_ptr<savers::RasterCanvas> canvas_;
   std::unique_ptr<WindowImage> image_;
-  bool sendWhole_ = true;
+  std::unique_ptr<WindowCanvas> window_;
   CanvasCheck check_;
 };
 
