@@ -4,7 +4,8 @@ private Xvfb of a given size, its CPU share of one core and its peak memory.
 
 CPU share: the saver's user + system time (all its threads, from /proc/<pid>/stat) over the wall
 time of a fixed interval, taken once the first frame is on the screen; the prefix's wineserver,
-the prefix's other Wine processes and the X server are counted separately. Several intervals per
+the prefix's other Wine processes (the desktop, services, the idle window driver that set the
+mouse down) and the X server are counted separately. Several intervals per
 run and several runs; the figure is the median. The machine's load average is printed with each
 run, as a loaded machine can slow a saver's timer down.
 
@@ -28,6 +29,7 @@ import time
 from harness import WineSession, wait_until, wine_prefix
 from harness.common.processes import kill_pids, pids_with_environment
 from harness.common.xserver import XServer
+from harness.wine.runner import Paths
 
 SAVERS = ("rain", "pyrelle", "corvane")
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -117,11 +119,23 @@ def measure_run(options, paths_scr, saver, size, run, template):
     scr = paths_scr[saver]
     result = {"saver": saver, "size": f"{width}x{height}", "run": run, "intervals": []}
     with WineSession(artifacts, template, width, height) as session:
+        # As on a user's desk, the saver starts over a desktop that is already up, with the
+        # mouse at rest: the window driver brings the prefix's desktop up, and the cursor is
+        # put where it stays. A saver that is the session's first program can see the cursor
+        # jump when the desktop appears, take that for a mouse move, and end at once.
+        driver = session.driver(options.paths.require(options.paths.driver))
+        driver.place_cursor(width // 2, height // 2)
         before = session.pixels()
         program = session.start(scr, "/s")
+
         # The first frame: the screen is no longer the desktop it was.
-        wait_until(lambda: session.pixels() != before, 60 * wine_prefix.emulation_slack(),
-                   f"{saver}'s first frame", interval=0.2)
+        def first_frame():
+            if not program.running():
+                raise RuntimeError(f"{saver} ended with exit code {program.process.returncode} before "
+                                   f"its first frame (its log: {session.log_path(os.path.basename(scr) + '.log')})")
+            return session.pixels() != before
+
+        wait_until(first_frame, 60 * wine_prefix.emulation_slack(), f"{saver}'s first frame", interval=0.2)
         started = time.monotonic()
         session.screenshot("first-frame")
         groups = Groups(session, program.pid, os.path.basename(scr))
@@ -171,6 +185,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda signum, _: sys.exit(f"stopped by signal {signum}"))
     wine_prefix.use_build(options.build)
     options.artifacts = os.path.abspath(options.artifacts)
+    options.paths = Paths(options.bin_dir)
     shutil.rmtree(options.artifacts, ignore_errors=True)
     os.makedirs(options.artifacts)
     dist = os.path.join(os.path.abspath(options.bin_dir), "dist", "res", "屏幕保护")
