@@ -1,5 +1,7 @@
 #include "idle_watch.h"
 
+#include "power_actions.h"
+
 namespace kestrune {
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "remaining_time.h"
-#include "task_record.h"
 
 namespace kestrune {
 
@@ -44,14 +43,6 @@ std::string RunStatusText(const PlannedRun& run, std::int64_t now) {
   std::string text(FormatRemainingSeconds(left, buffer));
   if (run.postponed) text += PostponedMark;
   return text;
-}
-
-bool IsPowerAction(std::string_view actionName) {
-  for (const std::string_view name :
-       {ActionLogOff, ActionRestart, ActionStandby, ActionShutDown, ActionHibernate, ActionLock}) {
-    if (actionName == name) return true;
-  }
-  return false;
 }
 
 void WarningRoll::Warn(RunRef run, int secondsLeft, std::string_view actionName, SchedulerEffects& effects) {

@@ -46,9 +46,6 @@ std::int64_t SecondsLeft(const PlannedRun& run, std::int64_t now);
 std::string RunStatusText(const PlannedRun& run, std::int64_t now);
 inline constexpr std::string_view PostponedMark = "（已推迟）";
 
-// One of the action names RunAction acts on; any other name only saves the task list.
-bool IsPowerAction(std::string_view actionName);
-
 // Which run a warning stands for.
 enum class RunSource { Task, Quick, Idle };
 struct RunRef {

@@ -42,6 +42,14 @@ ActionEnd RunAction(std::string_view actionName, bool force, PowerApi& power, co
   return ActionEnd::ReturnToCaller;
 }
 
+bool IsPowerAction(std::string_view actionName) {
+  for (const std::string_view name :
+       {ActionLogOff, ActionRestart, ActionStandby, ActionShutDown, ActionHibernate, ActionLock}) {
+    if (actionName == name) return true;
+  }
+  return false;
+}
+
 Hibernation HibernationOf(PowerApi& power) {
   return power.HibernationAllowed() ? Hibernation::Allowed : Hibernation::NotAllowed;
 }

@@ -46,6 +46,9 @@ void EnableShutdownPrivilege(PowerApi& power);
 // none of the six only saves.
 ActionEnd RunAction(std::string_view actionName, bool force, PowerApi& power, const std::function<void()>& saveTasks);
 
+// One of the six names RunAction acts on.
+bool IsPowerAction(std::string_view actionName);
+
 enum class Hibernation { Allowed, NotAllowed };
 Hibernation HibernationOf(PowerApi& power);
 
