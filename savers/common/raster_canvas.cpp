@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -265,13 +266,26 @@ void RasterCanvas::roundDot(Point centre, std::int64_t width, Colour colour) {
   const double offset = (width % 2 == 0) ? 1.0 : 0.0;
   const double w = static_cast<double>(width);
   const double limit = width < static_cast<std::int64_t>(std::size(DotLimits)) ? DotLimits[width] : w * w - w / 2;
+  // The rounded sum grows with the distance across, so a row's pixels in the dot are one run:
+  // the test runs inward from each end to the run's ends, and the run is stored as one.
+  const auto inside = [&](std::int64_t x, double py) {
+    const double px = 2.0 * static_cast<double>(x - centre.x) + offset;
+    return px * px + py * py < limit;
+  };
+  Rect written{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (std::int64_t y = top; y <= bottom; ++y) {
     const double py = 2.0 * static_cast<double>(y - centre.y) + offset;
-    for (std::int64_t x = left; x <= right; ++x) {
-      const double px = 2.0 * static_cast<double>(x - centre.x) + offset;
-      if (px * px + py * py < limit) setPixel(static_cast<int>(x), static_cast<int>(y), colour);
-    }
+    std::int64_t first = left;
+    while (first <= right && !inside(first, py)) ++first;
+    if (first > right) continue;
+    std::int64_t last = right;
+    while (!inside(last, py)) --last;
+    Colour* const row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    std::fill(row + first, row + last + 1, colour);
+    written = {std::min(written.left, static_cast<int>(first)), std::min(written.top, static_cast<int>(y)),
+               std::max(written.right, static_cast<int>(last) + 1), static_cast<int>(y) + 1};
   }
+  if (watched_ && written.left < written.right) drawn(written);
 }
 
 // Fills a convex four-cornered polygon by scan lines through the pixels' top-left corners: a

@@ -1,6 +1,7 @@
 #include "raster_blit.h"
 
 #include "gdi_handles.h"
+#include "pixel_rows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,59 +9,12 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__i386__) || defined(__x86_64__)
-#include <tmmintrin.h>
-#define SAVERS_RASTER_SHUFFLE 1
-#endif
-
 namespace savers {
 namespace {
-
-static_assert(sizeof(Colour) == 3, "the memory canvas holds 3 bytes a pixel, red first");
 
 // Pixels converted and sent per call: small enough for the band to stay in the cache between
 // the conversion and GDI's copy of it.
 constexpr std::size_t BandPixels = 1 << 16;
-
-// A 32-bit DIB row holds blue, green, red and an unused byte per pixel.
-std::uint32_t Packed(const Colour& colour) {
-  return static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 | colour.b;
-}
-
-void ToPackedPlain(const Colour* from, std::uint32_t* to, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) to[i] = Packed(from[i]);
-}
-
-#ifdef SAVERS_RASTER_SHUFFLE
-// Four pixels per shuffle. A load reads 16 bytes for the 12 it uses, so the last pixels, whose
-// load would run past the source, go the plain way.
-[[gnu::target("ssse3")]] void ToPackedShuffled(const Colour* from, std::uint32_t* to, std::size_t count) {
-  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(from);
-  std::size_t i = 0;
-  for (; i + 6 <= count; i += 4) {
-    const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 3 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_shuffle_epi8(rgb, order));
-  }
-  ToPackedPlain(from + i, to + i, count - i);
-}
-
-bool HasShuffle() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("ssse3");
-}
-#endif
-
-void ToPacked(const Colour* from, std::uint32_t* to, std::size_t count) {
-#ifdef SAVERS_RASTER_SHUFFLE
-  static const bool shuffle = HasShuffle();
-  if (shuffle) {
-    ToPackedShuffled(from, to, count);
-    return;
-  }
-#endif
-  ToPackedPlain(from, to, count);
-}
 
 BITMAPINFO TopDown32(int width, int height) {
   BITMAPINFO info{};
@@ -90,10 +44,10 @@ void ShowRaster(HDC dc, const RasterCanvas& source, int width, int height) {
   for (int top = 0; top < height; top += bandRows) {
     const int rows = std::min(bandRows, height - top);
     if (w == stride) {
-      ToPacked(pixels + static_cast<std::size_t>(top) * stride, band.data(), w * static_cast<std::size_t>(rows));
+      ToPackedRow(pixels + static_cast<std::size_t>(top) * stride, band.data(), w * static_cast<std::size_t>(rows));
     } else {
       for (int row = 0; row < rows; ++row) {
-        ToPacked(pixels + static_cast<std::size_t>(top + row) * stride, band.data() + row * w, w);
+        ToPackedRow(pixels + static_cast<std::size_t>(top + row) * stride, band.data() + row * w, w);
       }
     }
     const BITMAPINFO info = TopDown32(width, rows);

@@ -9,56 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__i386__) || defined(__x86_64__)
-#include <tmmintrin.h>
-#define SAVERS_X11_SHUFFLE 1
-#endif
+#include "pixel_rows.h"
 
 namespace savers::x11 {
 namespace {
 
 // The position of a mask's lowest bit, for 8-bit channels of a TrueColor visual.
 int ShiftOf(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
-
-static_assert(sizeof(savers::Colour) == 3, "the memory canvas holds 3 bytes a pixel, red first");
-
-// The usual layout of a 24-bit visual in 32 bits: 0x00RRGGBB, blue in the lowest byte.
-void ToOrderedPlain(const savers::Colour* from, std::uint32_t* to, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    to[i] = static_cast<std::uint32_t>(from[i].r) << 16 | static_cast<std::uint32_t>(from[i].g) << 8 | from[i].b;
-  }
-}
-
-#ifdef SAVERS_X11_SHUFFLE
-// Four pixels per shuffle. A load reads 16 bytes for the 12 it uses, so the last pixels, whose
-// load would run past the row (and past the canvas, on its last row), go the plain way.
-[[gnu::target("ssse3")]] void ToOrderedShuffled(const savers::Colour* from, std::uint32_t* to, std::size_t count) {
-  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(from);
-  std::size_t i = 0;
-  for (; i + 6 <= count; i += 4) {
-    const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 3 * i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_shuffle_epi8(rgb, order));
-  }
-  ToOrderedPlain(from + i, to + i, count - i);
-}
-
-bool HasShuffle() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("ssse3");
-}
-#endif
-
-void ToOrderedRow(const savers::Colour* from, std::uint32_t* to, std::size_t count) {
-#ifdef SAVERS_X11_SHUFFLE
-  static const bool shuffle = HasShuffle();
-  if (shuffle) {
-    ToOrderedShuffled(from, to, count);
-    return;
-  }
-#endif
-  ToOrderedPlain(from, to, count);
-}
 
 }  // namespace
 
@@ -147,7 +104,7 @@ void WindowImage::convert(const savers::RasterCanvas& canvas, const savers::Rect
     const savers::Colour* from = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width());
     char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
     if (fast && ordered) {
-      ToOrderedRow(from + area.left, reinterpret_cast<std::uint32_t*>(row) + area.left,
+      savers::ToPackedRow(from + area.left, reinterpret_cast<std::uint32_t*>(row) + area.left,
                    static_cast<std::size_t>(area.right - area.left));
     } else if (fast) {
       auto* to = reinterpret_cast<std::uint32_t*>(row);

@@ -39,6 +39,18 @@ void Settle(Snowflake& flake, int k, SurfaceMap& map, savers::Canvas& backBuffer
   flake.falling = false;
 }
 
+// How many slots ahead the map cells a flake will read are asked for, as for the stars: the
+// loads arrive while the flakes in between move.
+constexpr std::size_t PrefetchAhead = 8;
+
+// The cells a placed flake reads first: beside it, where it drifts, and below it, where it
+// falls. Only hints to the cache; always inlined, as SurfaceMap::prefetch is, so they are kept.
+[[gnu::always_inline]] inline void PrefetchCells(const Snowflake& flake, const SurfaceMap& map) {
+  if (flake.x == 0 || flake.y == 0) return;  // placed anew at the top first
+  map.prefetch(flake.x, flake.y);
+  map.prefetch(flake.x, flake.y + static_cast<int>((flake.size + 1) * 0.5));
+}
+
 }  // namespace
 
 void ResetFlake(Snowflake& flake, const savers::Rect& bounds) {
@@ -62,6 +74,7 @@ void UpdateSnow(std::span<Snowflake> flakes, double& windPhase, int windLimit, c
   const std::size_t count = flakes.size();
   const std::int64_t span = static_cast<std::int64_t>(sceneRect.right) - sceneRect.left - 2;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + PrefetchAhead < count) PrefetchCells(flakes[i + PrefetchAhead], map);
     const int windCatch = static_cast<int>(UnitRand() * 60);
     const int b = runtime::rand();
     const bool start = runtime::rand() < 40;

@@ -3,6 +3,7 @@
 #include "logo_mask.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace rain {
 
@@ -12,9 +13,10 @@ SurfaceMap::SurfaceMap(int width, int height)
       cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), CELL_EMPTY) {}
 
 void SurfaceMap::fill(const savers::Rect& block, std::int32_t code) {
+  assert(code >= 0 && code <= UINT8_MAX && "a cell code fits in the byte a cell holds");
   for (int y = block.top; y < block.bottom; ++y) {
     const auto row = cells_.begin() + static_cast<std::ptrdiff_t>(index(0, y));
-    std::fill(row + block.left, row + block.right, code);
+    std::fill(row + block.left, row + block.right, static_cast<std::uint8_t>(code));
   }
 }
 

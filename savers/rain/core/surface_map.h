@@ -7,6 +7,7 @@
 #include "pixel_allocator.h"
 #include "screen_geometry.h"
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,10 @@ class SurfaceMap {
 
   // The cell of pixel (x, y), which must lie on the map.
   std::int32_t at(int x, int y) const { return cells_[index(x, y)]; }
-  void set(int x, int y, std::int32_t code) { cells_[index(x, y)] = code; }
+  void set(int x, int y, std::int32_t code) {
+    assert(code >= 0 && code <= UINT8_MAX && "a cell code fits in the byte a cell holds");
+    cells_[index(x, y)] = static_cast<std::uint8_t>(code);
+  }
   // Asks the cache for the cell of (x, y) when it lies on the map. Always inlined: the
   // compiler deems a function whose only effect is a prefetch pure and drops calls to it.
   [[gnu::always_inline]] void prefetch(int x, int y) const {
@@ -42,8 +46,11 @@ class SurfaceMap {
   // Columns left..right-1 and rows top..bottom-1, all on the map.
   void fill(const savers::Rect& block, std::int32_t code);
 
-  // One cell per pixel, like a canvas's pixels, and read as scattered: kept the same way.
-  using Cells = std::vector<std::int32_t, savers::PixelAllocator<std::int32_t>>;
+  // One cell per pixel, like a canvas's pixels, and read as scattered: kept the same way. A
+  // byte holds every code; falling stars and flakes read cells all over the screen each frame,
+  // and bytes keep four times as many of them in each cache line (and in the cache) as the
+  // codes' own 32 bits would.
+  using Cells = std::vector<std::uint8_t, savers::PixelAllocator<std::uint8_t>>;
   const Cells& cells() const { return cells_; }
 
  private:
