@@ -105,7 +105,7 @@ void WindowImage::convert(const savers::RasterCanvas& canvas, const savers::Rect
     char* row = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
     if (fast && ordered) {
       savers::ToPackedRow(from + area.left, reinterpret_cast<std::uint32_t*>(row) + area.left,
-                   static_cast<std::size_t>(area.right - area.left));
+                          static_cast<std::size_t>(area.right - area.left));
     } else if (fast) {
       auto* to = reinterpret_cast<std::uint32_t*>(row);
       for (int x = area.left; x < area.right; ++x) {
