@@ -6,7 +6,7 @@ import re
 import struct
 import time
 
-from harness import E2EError, expect, wait_until, wine_prefix
+from harness import DriverError, E2EError, expect, wait_until, wine_prefix
 from harness.wine.win32 import BM_GETCHECK, CB_GETCURSEL, CB_SETCURSEL, IDNO, IDOK, IDYES, MESSAGE_TEXT_ID
 
 CAPTION = "Kestrune—定时关机2.0"
@@ -113,7 +113,12 @@ class Kestrune:
             with open(self.task_path, "wb") as f:
                 f.write(task_file(tasks, force))
         self.program = session.start(os.path.join(self.dist, EXE), *args, env=env)
-        self.hwnd = self.driver.find(CAPTION, timeout=60)["hwnd"]
+        try:
+            self.hwnd = self.driver.find(CAPTION, timeout=60)["hwnd"]
+        except DriverError as error:
+            # Whether the program is still there tells a start that hangs from one that ended.
+            state = "still running" if self.program.running() else f"ended with {self.program.process.returncode}"
+            raise E2EError(f"{error}; kestrune.exe {state}") from None
         # The window exists, hidden, before its controls and rows; it shows when all is loaded.
         wait_until(lambda: self.driver.describe(self.hwnd)["visible"], 60, "the main window to show")
         self.controls = {c["id"]: c["hwnd"] for c in self.driver.children(self.hwnd)}
