@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "condition_plan.h"
 #include "date_text.h"
 
 namespace kestrune {
@@ -15,9 +16,14 @@ enum class CommandVerb {
   None,  // a plain start (perhaps with /dryrun)
   At,    // /at H:M[:S] ACTION
   In,    // /in MINUTES ACTION
-  Stop,  // /stop
-  Help,  // /? : the usage, nothing else
+  Stop,      // /stop
+  Help,      // /? : the usage, nothing else
+  WhenExit,  // /whenexit NAME|PID ACTION
+  WhenIdle,  // /whenidle cpu P M ACTION, /whenidle net K M ACTION
 };
+
+// What /whenidle measures.
+enum class QuietKind { Cpu, Net };
 
 inline constexpr int CommandMinutesMin = 1;
 inline constexpr int CommandMinutesMax = 1439;
@@ -26,7 +32,10 @@ struct Command {
   CommandVerb verb = CommandVerb::None;
   TimeOfDay at;        // At
   int minutes = 0;     // In
-  std::string action;  // At and In: the action's Chinese name, whatever spelling was given
+  std::string action;  // At, In and the conditions: the action's Chinese name, whatever spelling was given
+  ProgramTarget program;           // WhenExit: a process id given as digits, any other word a name
+  QuietKind quietKind = QuietKind::Cpu;  // WhenIdle
+  QuietRule quiet;                 // WhenIdle: percent or KB/s, and minutes
   bool force = false;
   bool dryRun = false;
 
@@ -48,15 +57,19 @@ std::string_view CommandUsage();
 // computer does not allow (hibernation switched off).
 std::string ActionNotOfferedText(std::string_view action);
 
+// The conditional run a /whenexit or /whenidle command arms.
+ConditionPlan PlanOf(const Command& command);
+
 // The arguments that read back as `command`, in the usual spelling.
 std::vector<std::string> CommandArguments(const Command& command);
 
 // What a second copy hands to the running one: the arguments of a command, each ended by a
 // zero byte.
-inline constexpr std::size_t HandOffMaxBytes = 256;
+inline constexpr std::size_t HandOffMaxBytes = 1024;
 std::string EncodeHandOff(const Command& command);
-// The running copy's reading of those bytes. Only a command that changes the quick mode
-// (/at, /in, /stop) is taken; anything else, however it came, gives nullopt.
+// The running copy's reading of those bytes. Only a command that changes the quick mode or
+// the conditional run (/at, /in, /stop, /whenexit, /whenidle) is taken; anything else,
+// however it came, gives nullopt.
 std::optional<Command> DecodeHandOff(std::string_view bytes);
 
 }  // namespace kestrune

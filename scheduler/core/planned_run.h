@@ -47,7 +47,7 @@ std::string RunStatusText(const PlannedRun& run, std::int64_t now);
 inline constexpr std::string_view PostponedMark = "（已推迟）";
 
 // Which run a warning stands for.
-enum class RunSource { Task, Quick, Idle };
+enum class RunSource { Task, Quick, Idle, Condition };
 struct RunRef {
   RunSource source = RunSource::Task;
   int id = 0;  // the source's own number for the run

@@ -34,6 +34,9 @@ void RunControl::Postpone(int minutes, const LocalMoment& now) {
       case RunSource::Idle:
         if (idle_.Ref() == run) idle_.Postpone(minutes);
         break;
+      case RunSource::Condition:
+        if (condition_.Armed() && condition_.Ref() == run) condition_.Postpone(minutes);
+        break;
     }
   }
 }
@@ -53,6 +56,12 @@ RunControl::CancelResult RunControl::Cancel() {
         break;
       case RunSource::Idle:
         if (idle_.Ref() == run) idle_.Cancel();
+        break;
+      case RunSource::Condition:
+        if (condition_.Armed() && condition_.Ref() == run) {
+          condition_.Cancel();
+          result.conditionDisarmed = true;
+        }
         break;
     }
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "condition_run.h"
 #include "countdown.h"
 #include "idle_watch.h"
 #include "planned_run.h"
@@ -41,6 +42,13 @@ class RunControl {
   }
   void StopQuick() { quick_.Stop(effects_, roll_); }
 
+  // The conditional run, on a steady clock in milliseconds.
+  std::string ArmCondition(ConditionPlan plan, const ConditionSample& first) {
+    return condition_.Arm(std::move(plan), first, effects_, roll_);
+  }
+  void DisarmCondition() { condition_.Disarm(effects_, roll_); }
+  ActionEnd TickCondition(std::int64_t ms) { return condition_.Tick(ms, effects_, roll_); }
+
   // The user deleted rows from the list.
   void TasksDeleted(const TaskTable& table);
 
@@ -48,13 +56,15 @@ class RunControl {
   void Dismissed() { roll_.Dismissed(); }
   void Postpone(int minutes, const LocalMoment& now);
   struct CancelResult {
-    bool quickStopped = false;  // the quick mode's run was among them: the mode stops
+    bool quickStopped = false;        // the quick mode's run was among them: the mode stops
+    bool conditionDisarmed = false;  // so was the conditional run's: it is disarmed
   };
   CancelResult Cancel();
 
   TaskRuns& Tasks() { return tasks_; }
   QuickRun& Quick() { return quick_; }
   IdleWatch& Idle() { return idle_; }
+  ConditionRun& Condition() { return condition_; }
   const WarningRoll& Roll() const { return roll_; }
 
  private:
@@ -62,6 +72,7 @@ class RunControl {
   TaskRuns tasks_;
   QuickRun quick_;
   IdleWatch idle_;
+  ConditionRun condition_;
   WarningRoll roll_;
   bool keepFailed_ = false;
 };
