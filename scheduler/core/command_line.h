@@ -13,9 +13,9 @@
 namespace kestrune {
 
 enum class CommandVerb {
-  None,  // a plain start (perhaps with /dryrun)
-  At,    // /at H:M[:S] ACTION
-  In,    // /in MINUTES ACTION
+  None,      // a plain start (perhaps with /dryrun)
+  At,        // /at H:M[:S] ACTION
+  In,        // /in MINUTES ACTION
   Stop,      // /stop
   Help,      // /? : the usage, nothing else
   WhenExit,  // /whenexit NAME|PID ACTION
@@ -33,11 +33,11 @@ struct Command {
   TimeOfDay at;        // At
   int minutes = 0;     // In
   std::string action;  // At, In and the conditions: the action's Chinese name, whatever spelling was given
-  ProgramTarget program;           // WhenExit: a process id given as digits, any other word a name
-  QuietKind quietKind = QuietKind::Cpu;  // WhenIdle
-  QuietRule quiet;                 // WhenIdle: percent or KB/s, and minutes
   bool force = false;
   bool dryRun = false;
+  ProgramTarget program;                 // WhenExit: a process id given as digits, any other word a name
+  QuietKind quietKind = QuietKind::Cpu;  // WhenIdle
+  QuietRule quiet;                       // WhenIdle: percent or KB/s, and minutes
 
   bool operator==(const Command&) const = default;
 };

@@ -17,9 +17,9 @@ namespace kestrune {
 
 // One reading of everything a plan may wait for, taken by the front end.
 struct ConditionSample {
-  std::int64_t ms = 0;          // a steady clock in milliseconds (not the time of day)
-  bool programRunning = false;  // the plan's program (ignored without one)
-  std::optional<CpuTimes> cpu;  // nullopt: could not be read
+  std::int64_t ms = 0;                                    // a steady clock in milliseconds (not the time of day)
+  bool programRunning = false;                            // the plan's program (ignored without one)
+  std::optional<CpuTimes> cpu;                            // nullopt: could not be read
   std::optional<std::vector<InterfaceBytes>> interfaces;  // connected, not loopback
 };
 
@@ -57,8 +57,6 @@ class ConditionRun {
   std::string Summary() const;
 
  private:
-  bool ProgramEnded() const { return programEnded_; }
-
   bool armed_ = false;
   int id_ = 0;  // a new number for every arming, so an old warning never stands for a new run
   ConditionPlan plan_;

@@ -56,7 +56,7 @@ class RunControl {
   void Dismissed() { roll_.Dismissed(); }
   void Postpone(int minutes, const LocalMoment& now);
   struct CancelResult {
-    bool quickStopped = false;        // the quick mode's run was among them: the mode stops
+    bool quickStopped = false;       // the quick mode's run was among them: the mode stops
     bool conditionDisarmed = false;  // so was the conditional run's: it is disarmed
   };
   CancelResult Cancel();

@@ -14,12 +14,38 @@ std::vector<std::string> Split(std::string_view line) {
   return words;
 }
 
+Command With(CommandVerb verb, std::string action, bool force, bool dryRun) {
+  Command command;
+  command.verb = verb;
+  command.action = std::move(action);
+  command.force = force;
+  command.dryRun = dryRun;
+  return command;
+}
+
 Command At(int h, int m, int s, std::string action, bool force = false, bool dryRun = false) {
-  return Command{CommandVerb::At, MakeTimeOfDay(h, m, s), 0, std::move(action), force, dryRun};
+  Command command = With(CommandVerb::At, std::move(action), force, dryRun);
+  command.at = MakeTimeOfDay(h, m, s);
+  return command;
 }
 
 Command In(int minutes, std::string action, bool force = false, bool dryRun = false) {
-  return Command{CommandVerb::In, {}, minutes, std::move(action), force, dryRun};
+  Command command = With(CommandVerb::In, std::move(action), force, dryRun);
+  command.minutes = minutes;
+  return command;
+}
+
+Command WhenExit(std::uint32_t pid, std::string name, std::string action, bool force = false) {
+  Command command = With(CommandVerb::WhenExit, std::move(action), force, false);
+  command.program = ProgramTarget{pid, std::move(name)};
+  return command;
+}
+
+Command WhenIdle(QuietKind kind, int limit, int minutes, std::string action, bool force = false) {
+  Command command = With(CommandVerb::WhenIdle, std::move(action), force, false);
+  command.quietKind = kind;
+  command.quiet = QuietRule{limit, minutes};
+  return command;
 }
 
 Command Only(CommandVerb verb, bool dryRun = false) {
@@ -53,6 +79,15 @@ TEST(CommandLine, ReadsGoodLines) {
       {"/dryrun /STOP", Only(CommandVerb::Stop, true)},
       {"/?", Only(CommandVerb::Help)},
       {"/at 99:99 x /help", Only(CommandVerb::Help)},
+      {"/whenexit backup.exe 关机", WhenExit(0, "backup.exe", "关机")},
+      {"/WhenExit Backup shutdown /force", WhenExit(0, "Backup", "关机", true)},
+      {"/whenexit 4242 lock", WhenExit(4242, "", "锁定")},
+      {"/whenexit 4294967295 待机", WhenExit(4294967295u, "", "待机")},
+      {"/whenexit 下载工具.exe 休眠", WhenExit(0, "下载工具.exe", "休眠")},
+      {"/whenidle cpu 10 5 关机", WhenIdle(QuietKind::Cpu, 10, 5, "关机")},
+      {"/whenidle CPU 100 1439 restart /force", WhenIdle(QuietKind::Cpu, 100, 1439, "重启", true)},
+      {"/whenidle net 20 3 hibernate", WhenIdle(QuietKind::Net, 20, 3, "休眠")},
+      {"/whenidle Net 1000000 1 待机", WhenIdle(QuietKind::Net, 1000000, 1, "待机")},
   };
   for (const auto& c : cases) {
     const CommandLineResult result = ParseCommandLine(Split(c.line));
@@ -93,11 +128,30 @@ TEST(CommandLine, SaysWhatIsWrong) {
       {"/now", "不认识的开关：“/now”。"},
       {"/in 5 关机 -force", "多余的参数：“-force”。"},
       {"/", "不认识的开关：“/”。"},
-      {"/in 5 关机 /at 22:00 关机", "只能给出 /at、/in、/stop 中的一个，这里有 /in 和 /at。"},
-      {"/stop /stop", "只能给出 /at、/in、/stop 中的一个"},
-      {"/force", "/force 只能与 /at 或 /in 一起使用。"},
-      {"/stop /force", "/force 只能与 /at 或 /in 一起使用。"},
-      {"/dryrun /force", "/force 只能与 /at 或 /in 一起使用。"},
+      {"/in 5 关机 /at 22:00 关机", "只能给出 /at、/in、/whenexit、/whenidle、/stop 中的一个，这里有 /in 和 /at。"},
+      {"/stop /stop", "只能给出 /at、/in、/whenexit、/whenidle、/stop 中的一个"},
+      {"/whenexit a.exe 关机 /whenidle cpu 5 5 关机", "只能给出"},
+      {"/force", "/force 只能与 /at、/in、/whenexit 或 /whenidle 一起使用。"},
+      {"/stop /force", "/force 只能与"},
+      {"/dryrun /force", "/force 只能与"},
+      {"/whenexit", "/whenexit 后面缺少程序名或进程号。"},
+      {"/whenexit 关机", "/whenexit 后面缺少动作"},
+      {"/whenexit 0 关机", "程序名或进程号无效：“0”。程序名只写文件名，不带路径。"},
+      {"/whenexit 4294967296 关机", "程序名或进程号无效"},
+      {"/whenexit C:\\tools\\backup.exe 关机", "程序名或进程号无效"},
+      {"/whenexit d:backup.exe 关机", "程序名或进程号无效"},
+      {"/whenexit a.exe sleep", "不认识的动作：“sleep”。"},
+      {"/whenidle", "/whenidle 后面缺少 cpu 或 net。"},
+      {"/whenidle disk 5 5 关机", "/whenidle 后面应为 cpu 或 net，这里是 “disk”。"},
+      {"/whenidle cpu 0 5 关机", "CPU 占用的界限无效：“0”。应为 1 到 100 的整数（%）。"},
+      {"/whenidle cpu 101 5 关机", "CPU 占用的界限无效"},
+      {"/whenidle cpu 5.5 5 关机", "CPU 占用的界限无效"},
+      {"/whenidle cpu /force", "CPU 占用的界限无效：“”"},
+      {"/whenidle net 1000001 5 关机", "网络流量的界限无效：“1000001”。应为 1 到 1000000 的整数（KB/s）。"},
+      {"/whenidle net 20 0 关机", "持续分钟数无效：“0”。应为 1 到 1439 的整数。"},
+      {"/whenidle net 20 1440 关机", "持续分钟数无效"},
+      {"/whenidle net 20", "持续分钟数无效：“”"},
+      {"/whenidle net 20 5", "/whenidle 后面缺少动作"},
       {"/stop 关机", "多余的参数：“关机”。"},
       {"/in 5 关机 now", "多余的参数：“now”。"},
       {"关机", "多余的参数：“关机”。"},
@@ -127,8 +181,17 @@ TEST(CommandLine, ShowsLongOrStrangeArgumentsShort) {
 
 TEST(CommandLine, ArgumentsAndHandOffReadBackAsTheCommand) {
   const Command commands[] = {
-      At(0, 0, 0, "注销"),     At(23, 59, 59, "锁定", true, true), In(1, "休眠"), In(1439, "关机", true),
-      Only(CommandVerb::Stop), Only(CommandVerb::Stop, true),
+      At(0, 0, 0, "注销"),
+      At(23, 59, 59, "锁定", true, true),
+      In(1, "休眠"),
+      In(1439, "关机", true),
+      Only(CommandVerb::Stop),
+      Only(CommandVerb::Stop, true),
+      WhenExit(7, "", "关机", true),
+      WhenExit(0, "下载工具.exe", "重启"),
+      WhenExit(0, std::string(ProgramNameMaxBytes, 'x'), "注销"),
+      WhenIdle(QuietKind::Cpu, 7, 2, "待机"),
+      WhenIdle(QuietKind::Net, 1000000, 1439, "锁定", true),
   };
   for (const Command& command : commands) {
     EXPECT_EQ(ParseCommandLine(CommandArguments(command)).command, command);
@@ -159,6 +222,19 @@ TEST(CommandLine, HandOffTakesOnlyWellFormedQuickModeCommands) {
   std::string tooLong = EncodeHandOff(Only(CommandVerb::Stop));
   tooLong += std::string(HandOffMaxBytes, '\0');
   EXPECT_FALSE(DecodeHandOff(tooLong));
+}
+
+TEST(CommandLine, ConditionCommandsArmTheirOneCondition) {
+  const ConditionPlan exit = PlanOf(WhenExit(0, "backup.exe", "关机", true));
+  EXPECT_EQ(exit.program, (ProgramTarget{0, "backup.exe"}));
+  EXPECT_FALSE(exit.cpu || exit.net);
+  EXPECT_EQ(exit.action, "关机");
+  EXPECT_TRUE(exit.force);
+  const ConditionPlan net = PlanOf(WhenIdle(QuietKind::Net, 20, 3, "待机"));
+  EXPECT_EQ(net.net, (QuietRule{20, 3}));
+  EXPECT_FALSE(net.program || net.cpu || net.force);
+  EXPECT_EQ(PlanOf(WhenIdle(QuietKind::Cpu, 10, 5, "锁定")).cpu, (QuietRule{10, 5}));
+  EXPECT_EQ(PlanProblem(net), "");
 }
 
 }  // namespace

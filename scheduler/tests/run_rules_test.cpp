@@ -13,22 +13,7 @@
 namespace kestrune {
 namespace {
 
-// Writes down what the rules ask of the window, one word each.
-struct Recorder : SchedulerEffects {
-  void SaveTasks() override {}
-  void ShowWarning(int secondsLeft, std::string_view actionName) override {
-    Note("warn " + std::to_string(secondsLeft) + " " + std::string(actionName));
-  }
-  void HideWarning() override { Note("hide"); }
-  ActionEnd RunAction(std::string_view actionName, bool) override {
-    Note("run " + std::string(actionName));
-    return ActionEnd::ReturnToCaller;
-  }
-  void StartSaver(const std::filesystem::path&) override { Note("saver"); }
-  void Note(const std::string& what) { said += said.empty() ? what : "; " + what; }
-  std::string Take() { return std::exchange(said, {}); }
-  std::string said;
-};
+using testing::Recorder;
 
 constexpr CalendarDate kDay{2026, 12, 16};  // a Wednesday
 constexpr CalendarDate kNextDay{2026, 12, 17};

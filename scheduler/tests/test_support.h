@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "core/power_actions.h"
 #include "core/scheduler_effects.h"
@@ -33,6 +34,23 @@ class MockEffects : public SchedulerEffects {
   MOCK_METHOD(void, HideWarning, (), (override));
   MOCK_METHOD(ActionEnd, RunAction, (std::string_view actionName, bool force), (override));
   MOCK_METHOD(void, StartSaver, (const std::filesystem::path& saverFile), (override));
+};
+
+// Writes down what the rules ask of the window, one word each.
+struct Recorder : SchedulerEffects {
+  void SaveTasks() override {}
+  void ShowWarning(int secondsLeft, std::string_view actionName) override {
+    Note("warn " + std::to_string(secondsLeft) + " " + std::string(actionName));
+  }
+  void HideWarning() override { Note("hide"); }
+  ActionEnd RunAction(std::string_view actionName, bool) override {
+    Note("run " + std::string(actionName));
+    return ActionEnd::ReturnToCaller;
+  }
+  void StartSaver(const std::filesystem::path&) override { Note("saver"); }
+  void Note(const std::string& what) { said += said.empty() ? what : "; " + what; }
+  std::string Take() { return std::exchange(said, {}); }
+  std::string said;
 };
 
 class MockPower : public PowerApi {
