@@ -483,7 +483,10 @@ void FrmMain::StopQuick() {
   if (countdownRunning_) ToggleCountdown();
 }
 
-std::string FrmMain::ArmCondition(const ConditionPlan& plan) {
+std::string FrmMain::ArmCondition(ConditionPlan plan) {
+  // A process given by its id alone (the command line) is shown by its name too.
+  if (plan.program && plan.program->pid != 0 && plan.program->name.empty())
+    plan.program->name = Utf8(ProcessName(plan.program->pid));
   probe_.Watch(plan);
   const std::string problem = runs_.ArmCondition(plan, probe_.Read(SteadyMs()));
   if (!problem.empty()) probe_.Stop();

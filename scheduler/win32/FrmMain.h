@@ -98,7 +98,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public
   void StopQuick();
   // Arms a conditional run with what the system shows now as its first sample; what stands in
   // its way, empty once armed.
-  std::string ArmCondition(const ConditionPlan& plan);
+  std::string ArmCondition(ConditionPlan plan);
   // Disarms it if it is armed.
   void DisarmCondition();
   const ConditionRun& Condition() { return runs_.Condition(); }

@@ -149,10 +149,6 @@ std::string Refusal(FrmMain& main, const Command& command) {
       start.minutes = command.minutes % 60;
       start.seconds = 0;
       break;
-    case CommandVerb::WhenExit:
-    case CommandVerb::WhenIdle:
-      // Not taken until the window that arms conditional runs is in.
-      return false;
   }
   return main.StartQuick(start) ? std::string() : ActionNotOfferedText(command.action);
 }

@@ -111,6 +111,15 @@ ConditionSample ConditionProbe::Read(std::int64_t ms) const {
   return sample;
 }
 
+std::wstring ProcessName(std::uint32_t pid) {
+  std::wstring name;
+  ForEachProcess([&](const ProcessEntry& process) {
+    if (process.pid == pid) name = process.name;
+    return name.empty();
+  });
+  return name;
+}
+
 std::vector<RunningProgram> RunningPrograms() {
   std::map<DWORD, std::wstring> titles;
   EnumWindows(CollectTitle, reinterpret_cast<LPARAM>(&titles));

@@ -42,6 +42,8 @@ struct RunningProgram {
   std::wstring name;   // the executable's file name
   std::wstring title;  // the caption of its first visible top-level window, if it has one
 };
+// The executable's file name of a running process; empty when there is none with this id.
+std::wstring ProcessName(std::uint32_t pid);
 // The running processes, by name, without this one and the system's idle process.
 std::vector<RunningProgram> RunningPrograms();
 
