@@ -16,7 +16,7 @@ constexpr COLORREF kBackground = RGB(232, 238, 247);
 constexpr UINT_PTR kStatusTimer = 1;
 
 // The list's columns: 程序, PID, 窗口标题.
-constexpr int kColumnTwips[] = {2400, 900, 3840};
+constexpr int kColumnTwips[] = {2400, 900, 3600};
 constexpr const wchar_t* kColumnNames[] = {L"程序", L"PID", L"窗口标题"};
 
 // A number field's value; one too long for an int reads as the largest, which the plan's
@@ -46,7 +46,7 @@ std::wstring Joined(const std::vector<std::string>& lines) {
 
 bool FrmCondition::Create(HWND owner) {
   SetBackground(kBackground);
-  if (!CreateForm(ClassName, Caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 8400, 8160))
+  if (!CreateForm(ClassName, Caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, owner, 8400, 8940))
     return false;
   boldFont_ = AddFont(SongTi, 9, FontWeight::Bold);
   const std::wstring pictures = main_.PictureFolder();
@@ -64,14 +64,14 @@ bool FrmCondition::Create(HWND owner) {
   FillComboBox(action_, main_.ActionList(), 3);  // "关机", as in the quick mode
   force_ = AddCheckBox(L"强制执行", TwipsRect(3120, 5385, 1400, 270), IdCondForce);
 
-  AddFrame(L"状态", TwipsRect(450, 5820, 7410, 1260));
-  status_ = AddLabel(L"", TwipsRect(570, 6060, 7170, 960), SS_LEFT | SS_NOPREFIX, nullptr, IdCondStatus);
-  AddLabel(L"条件执行只在 Kestrune 运行期间有效，退出后不保留。", TwipsRect(450, 7170, 7410, 240), SS_LEFT,
+  AddFrame(L"状态", TwipsRect(450, 5820, 7410, 1500));
+  status_ = AddLabel(L"", TwipsRect(570, 6060, 7170, 1200), SS_LEFT | SS_NOPREFIX, nullptr, IdCondStatus);
+  AddLabel(L"条件执行只在 Kestrune 运行期间有效，退出后不保留。", TwipsRect(450, 7410, 7410, 240), SS_LEFT,
            boldFont_.get());
 
-  AddPictureButton(start_, IdCondStart, TwipsRect(3060, 7500, 1200, 450), pictures, L"启动", L"启动");
-  AddPictureButton(stop_, IdCondStop, TwipsRect(4380, 7500, 1200, 450), pictures, L"停止", L"停止");
-  AddPictureButton(close_, IdCondClose, TwipsRect(5700, 7500, 1200, 450), pictures, L"关闭", L"关闭");
+  AddPictureButton(start_, IdCondStart, TwipsRect(3060, 7740, 1200, 450), pictures, L"启动", L"启动");
+  AddPictureButton(stop_, IdCondStop, TwipsRect(4380, 7740, 1200, 450), pictures, L"停止", L"停止");
+  AddPictureButton(close_, IdCondClose, TwipsRect(5700, 7740, 1200, 450), pictures, L"关闭", L"关闭");
 
   // The fields between words read after what they hold; the boxes name their whole line.
   NameControl(programName_, L"程序名称（例如 setup.exe）");
@@ -96,8 +96,12 @@ void FrmCondition::CreateProgramControls(const std::wstring& pictures) {
   programs_list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                                        LVS_SHOWSELALWAYS,
-                                   0, 0, 0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdCondPrograms)),
+                                   Pixels(listTwips.left), Pixels(listTwips.top),
+                                   Pixels(listTwips.right) - Pixels(listTwips.left),
+                                   Pixels(listTwips.bottom) - Pixels(listTwips.top), hwnd(),
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdCondPrograms)),
                                    GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(programs_list_, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont()), FALSE);
   Track(programs_list_, listTwips, FormFont());
   ListView_SetExtendedListViewStyle(programs_list_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   for (int column = 0; column < 3; ++column) {
