@@ -68,9 +68,10 @@ def test(session, paths):
 
     before = proc_stat()
     try:
-        wait_until(lambda: "已低于" in driver.text(status), 60 * slack, "the CPU line below the limit")
+        # Generous limits: on a machine shared with other work the quiet minute may come late.
+        wait_until(lambda: "已低于" in driver.text(status), 240 * slack, "the CPU line below the limit")
         app.screenshot("armed-quiet", window)
-        warning, _ = app.window("警告", timeout=120 * slack)
+        warning, _ = app.window("警告", timeout=240 * slack)
     except E2EError as error:
         raise E2EError(f"{error}; the machine was {machine_busy_percent(before, proc_stat()):.0f} % busy "
                        f"meanwhile (other work on it?): {driver.text(status)!r}") from None
