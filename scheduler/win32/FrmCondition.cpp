@@ -233,6 +233,9 @@ void FrmCondition::Open() {
   if (run.Armed()) Fill(run.Plan());
   ShowState();
   if (!IsWindowVisible(hwnd())) CenterOn(nullptr);
+  // "窗口总在最前面" holds for this window as for the main window.
+  const bool topMost = (GetWindowLongPtrW(main_.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  SetWindowPos(hwnd(), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetTimer(hwnd(), kStatusTimer, 1000, nullptr);
   ShowInFront();
 }
@@ -268,6 +271,8 @@ void FrmCondition::Stop() {
 
 void FrmCondition::ShowState() {
   const bool armed = main_.Condition().Armed();
+  // The programs listed while the run was armed may have ended meanwhile.
+  if (shownArmed_ && !armed) RefreshPrograms();
   shownArmed_ = armed;
   const BOOL editable = armed ? FALSE : TRUE;
   for (HWND control : {programOn_, programs_list_, programName_, cpuOn_, cpuPercent_, cpuMinutes_, netOn_,

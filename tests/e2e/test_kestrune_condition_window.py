@@ -3,12 +3,13 @@
 refuses a plan with nothing chosen or a number out of range in a "警告" box and stays unarmed;
 armed with a running program, then with the processor, the network, and all three, it locks its
 fields, says what it waits for, and the main window's status line says a run is armed; Esc
-hides it and the run goes on; 停止 disarms. Nothing here waits long enough to fire."""
+hides it and the run goes on; 停止 disarms. A run armed on the fixture's name warns as soon as it
+ends: 取消本次 disarms it, 推迟 keeps it armed and on its way later."""
 import os
 
-from harness import expect, run_e2e, wait_until
+from harness import expect, run_e2e, wait_until, wine_prefix
 from harness.wine.win32 import CB_SETCURSEL, WM_CONTEXTMENU
-from kestrune_app import CONDITION, MAIN, Kestrune, dry_run_lines
+from kestrune_app import CONDITION, WARNING, Kestrune, dry_run_lines
 
 TRAY_CALLBACK = 0x8001  # the icon's callback message (WM_APP + 1)
 WORK_CAPTION = "条件执行测试程序"
@@ -134,9 +135,41 @@ def test(session, paths):
     driver.press(c[CONDITION["stop"]])
     wait_until(lambda: not armed(), 10, "disarmed")
 
+    # The fixture ends under a run armed on its name: the warning comes, 取消本次 disarms.
+    driver.set_text(c[CONDITION["program_name"]], "work_window.exe")
+    for box in ("cpu_on", "net_on"):
+        driver.click(c[CONDITION[box]])
+        wait_until(lambda: not app.checked(c[CONDITION[box]]), 10, f"{box} off")
+    arm("the fixture's name", "name")
+    slack = wine_prefix.emulation_slack()
+
+    def end_and_warn(window_of_work, program):
+        driver.close_window(window_of_work)
+        expect(program.wait(30) == 0, "the fixture's exit code")
+        warning, controls = app.window("警告", timeout=30 * slack)
+        wait_until(lambda: "条件已满足" in status_text(), 10, "the status to say the run is on its way")
+        return warning, controls
+
+    warning, controls = end_and_warn(work_window, work)
+    driver.press(controls[WARNING["cancel"]])
+    wait_until(lambda: not driver.describe(warning)["visible"], 10, "the warning to go on 取消本次")
+    wait_until(lambda: not armed() and status_text() == NOT_ARMED, 10, "disarmed by 取消本次")
+    wait_until(lambda: driver.text(state_line) == "", 10, "the main window's status line to clear")
+
+    # Again with a second fixture: 推迟 keeps the run armed, on its way again later.
+    work = session.start(paths.require(os.path.join(paths.fixtures, "work_window.exe")))
+    work_window = wait_until(lambda: [w["hwnd"] for w in driver.windows() if w["text"] == WORK_CAPTION and w["visible"]],
+                             60, "the second fixture's window")[0]
+    arm("the fixture's name again", "name-again")
+    warning, controls = end_and_warn(work_window, work)
+    driver.press(controls[WARNING["postpone"]])
+    wait_until(lambda: not driver.describe(warning)["visible"], 10, "the warning to go on 推迟")
+    text = wait_until(lambda: (lambda t: t if "已推迟" in t else None)(status_text()), 10, "the status after 推迟")
+    expect(armed() and driver.text(state_line), f"推迟 disarmed the run: {text!r}")
+    app.screenshot("postponed", window)
+    driver.press(c[CONDITION["stop"]])
+    wait_until(lambda: not armed() and driver.text(state_line) == "", 10, "disarmed by 停止 after 推迟")
     expect(not dry_run_lines(app.dist), f"an action ran: {dry_run_lines(app.dist)}")
-    driver.close_window(work_window)
-    expect(work.wait(30) == 0, "the fixture's exit code")
 
 
 if __name__ == "__main__":
