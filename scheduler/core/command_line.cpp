@@ -250,8 +250,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   return {std::move(command), {}};
 }
 
-std::string ActionNotOfferedText(std::string_view action) {
-  return "普通模式没有启动：这台电脑不提供动作“" + std::string(action) + "”。";
+std::string ActionNotOfferedText(std::string_view action, std::string_view mode) {
+  return std::string(mode) + "没有启动：这台电脑不提供动作“" + std::string(action) + "”。";
 }
 
 ConditionPlan PlanOf(const Command& command) {

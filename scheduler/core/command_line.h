@@ -55,7 +55,8 @@ std::string_view CommandUsage();
 
 // Told when the quick mode cannot take a command's action: the lists leave out what this
 // computer does not allow (hibernation switched off).
-std::string ActionNotOfferedText(std::string_view action);
+// `mode` is what did not start: "普通模式", or "条件执行" for a conditional run.
+std::string ActionNotOfferedText(std::string_view action, std::string_view mode = "普通模式");
 
 // The conditional run a /whenexit or /whenidle command arms.
 ConditionPlan PlanOf(const Command& command);

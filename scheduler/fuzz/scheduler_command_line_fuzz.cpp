@@ -1,6 +1,6 @@
 // The command line and the running copy's reading of a handed-over command, on any bytes:
 // never a crash; a line that reads gives a command that reads back the same, and a
-// handed-over command is taken only when it is one of the quick mode's.
+// handed-over command is taken only when it changes the quick mode or the conditional run.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,21 +27,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kestrune::Command& command = *read.command;
     if (kestrune::ParseCommandLine(kestrune::CommandArguments(command)).command != command) std::abort();
     const bool quick = command.verb == kestrune::CommandVerb::At || command.verb == kestrune::CommandVerb::In;
-    if (quick && command.action.empty()) std::abort();
+    const bool conditional =
+        command.verb == kestrune::CommandVerb::WhenExit || command.verb == kestrune::CommandVerb::WhenIdle;
+    if ((quick || conditional) && command.action.empty()) std::abort();
+    // What arms a conditional run is a plan the run takes as it is.
+    if (conditional && !kestrune::PlanProblem(kestrune::PlanOf(command)).empty()) std::abort();
     if (command.verb == kestrune::CommandVerb::In &&
         (command.minutes < kestrune::CommandMinutesMin || command.minutes > kestrune::CommandMinutesMax)) {
       std::abort();
     }
     if (command.at.seconds < 0 || command.at.seconds >= kestrune::SecondsPerDay) std::abort();
     const std::string encoded = kestrune::EncodeHandOff(command);
-    const bool handedOver = quick || command.verb == kestrune::CommandVerb::Stop;
+    const bool handedOver = quick || conditional || command.verb == kestrune::CommandVerb::Stop;
     if (kestrune::DecodeHandOff(encoded).has_value() != handedOver) std::abort();
   }
 
   // The same bytes as a message from another process.
   if (const auto taken = kestrune::DecodeHandOff(bytes)) {
-    if (taken->verb != kestrune::CommandVerb::At && taken->verb != kestrune::CommandVerb::In &&
-        taken->verb != kestrune::CommandVerb::Stop) {
+    if (taken->verb == kestrune::CommandVerb::None || taken->verb == kestrune::CommandVerb::Help) {
       std::abort();
     }
     if (kestrune::DecodeHandOff(kestrune::EncodeHandOff(*taken)) != taken) std::abort();

@@ -235,6 +235,8 @@ TEST(CommandLine, ConditionCommandsArmTheirOneCondition) {
   EXPECT_FALSE(net.program || net.cpu || net.force);
   EXPECT_EQ(PlanOf(WhenIdle(QuietKind::Cpu, 10, 5, "锁定")).cpu, (QuietRule{10, 5}));
   EXPECT_EQ(PlanProblem(net), "");
+  EXPECT_EQ(ActionNotOfferedText("休眠", "条件执行"), "条件执行没有启动：这台电脑不提供动作“休眠”。");
+  EXPECT_EQ(ActionNotOfferedText("休眠"), "普通模式没有启动：这台电脑不提供动作“休眠”。");
 }
 
 }  // namespace

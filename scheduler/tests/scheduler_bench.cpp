@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "core/condition_run.h"
 #include "core/file_store.h"
 #include "core/gbk_text.h"
 #include "core/task_file.h"
@@ -180,6 +181,38 @@ void BM_Tick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
+
+// What an armed conditional run costs between two samples of a busy machine with many
+// interfaces (a desk with adapters, VPNs and virtual switches): the sample, five seconds of
+// ticks and the window's status lines once a second.
+void BM_ConditionSampleAndTicks(benchmark::State& state) {
+  QuietEffects effects;
+  WarningRoll roll;
+  ConditionRun run;
+  const auto interfaceCount = static_cast<std::uint64_t>(state.range(0));
+  auto sampleAt = [&](std::int64_t ms) {
+    ConditionSample sample;
+    sample.ms = ms;
+    sample.programRunning = true;
+    const auto step = static_cast<std::uint64_t>(ms);
+    sample.cpu = CpuTimes{step * 900, step * 1000, step * 1000};
+    std::vector<InterfaceBytes> interfaces;
+    for (std::uint64_t i = 0; i < interfaceCount; ++i) interfaces.push_back({i * 7919, step * 100 + i, step * 40});
+    sample.interfaces = std::move(interfaces);
+    return sample;
+  };
+  ConditionPlan plan{
+      ProgramTarget{4242, "backup.exe"}, QuietRule{10, 5}, QuietRule{20, 5}, ConditionJoin::All, "关机", false};
+  std::int64_t ms = 0;
+  run.Arm(plan, sampleAt(ms), effects, roll);
+  for (auto _ : state) {
+    ms += ConditionSampleMs;
+    run.Sample(sampleAt(ms));
+    for (int tick = 0; tick < 10; ++tick) run.Tick(ms + tick * 500, effects, roll);
+    for (int second = 0; second < 5; ++second) benchmark::DoNotOptimize(run.StatusLines(ms + second * 1000));
+  }
+}
+BENCHMARK(BM_ConditionSampleAndTicks)->Arg(4)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kestrune
