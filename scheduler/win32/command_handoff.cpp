@@ -134,7 +134,7 @@ std::string Refusal(FrmMain& main, const Command& command) {
     case CommandVerb::WhenIdle: {
       const std::vector<std::wstring> offered = main.ActionList();
       if (std::find(offered.begin(), offered.end(), Wide(command.action)) == offered.end())
-        return ActionNotOfferedText(command.action);
+        return ActionNotOfferedText(command.action, "条件执行");
       return main.ArmCondition(PlanOf(command));
     }
     case CommandVerb::At:

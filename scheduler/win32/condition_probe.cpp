@@ -93,10 +93,14 @@ void ConditionProbe::Stop() {
 
 bool ConditionProbe::ProgramRunning() const {
   if (!plan_.program) return false;
-  if (plan_.program->pid != 0) return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+  const ProgramTarget& target = *plan_.program;
+  if (target.pid != 0 && process_) return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+  // By name; or a process this user may not open (a service, another user's): then the same id
+  // with the same name in the list stands for it still running.
   bool found = false;
   ForEachProcess([&](const ProcessEntry& process) {
-    found = ProgramNameMatches(win32common::Utf8(process.name), plan_.program->name);
+    if (target.pid != 0 && process.pid != target.pid) return true;
+    found = target.name.empty() || ProgramNameMatches(win32common::Utf8(process.name), target.name);
     return !found;
   });
   return found;

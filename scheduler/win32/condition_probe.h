@@ -21,7 +21,8 @@ class ConditionProbe {
   ~ConditionProbe() { Stop(); }
 
   // Starts following the plan's program. A process chosen by its id is held open from now
-  // on, so its id cannot pass to another process while the run waits for it.
+  // on, so its id cannot pass to another process while the run waits for it; one that may not
+  // be opened is looked for by its id and name at each sample.
   void Watch(const ConditionPlan& plan);
   void Stop();
   // Reads what the plan waits for (only that: a plan without the network reads no counters).
