@@ -153,6 +153,10 @@ def test(session, paths):
 
     driver.press(main[MAIN["condition"]])
     window, condition = app.window("条件执行")
+    # The press gave the main window the foreground; under Wine its activation may reach the X
+    # server after the new window showed, and leave the main window over it.
+    driver.focus(window)
+    wait_until(lambda: driver.foreground() == window, 10, "the condition window in front")
     wait_until(lambda: pixel(session, driver.rect(window)["client"][2] - 3, driver.rect(window)["client"][3] - 3)
                == (0, 0, 0), 20, "the condition window in the theme's colours")
     app.screenshot("high-contrast-condition", window)
