@@ -7,7 +7,7 @@ hides it and the run goes on; 停止 disarms. A run armed on the fixture's name 
 ends: 取消本次 disarms it, 推迟 keeps it armed and on its way later."""
 import os
 
-from harness import expect, run_e2e, wait_until, wine_prefix
+from harness import E2EError, expect, run_e2e, wait_until, wine_prefix
 from harness.wine.win32 import CB_SETCURSEL, WM_CONTEXTMENU
 from kestrune_app import CONDITION, WARNING, Kestrune, dry_run_lines
 
@@ -164,7 +164,16 @@ def test(session, paths):
     warning, controls = end_and_warn(work_window, work)
     driver.press(controls[WARNING["postpone"]])
     wait_until(lambda: not driver.describe(warning)["visible"], 10, "the warning to go on 推迟")
-    text = wait_until(lambda: (lambda t: t if "已推迟" in t else None)(status_text()), 10, "the status after 推迟")
+    try:
+        text = wait_until(lambda: (lambda t: t if "已推迟" in t else None)(status_text()), 10, "the status after 推迟")
+    except E2EError as error:
+        # Seen twice in runs beside three other sessions: the status stayed at the warned run's
+        # first second. Whether the program's thread still runs its timers tells more.
+        clock = driver.text(app.control("clock"))
+        later = wait_until(lambda: (lambda t: t if t != clock else None)(driver.text(app.control("clock"))), 5,
+                           "the main window's clock to move", interval=0.5)
+        raise E2EError(f"{error}: the status reads {status_text()!r}, the status line {driver.text(state_line)!r}, "
+                       f"the clock moved from {clock!r} to {later!r}") from None
     expect(armed() and driver.text(state_line), f"推迟 disarmed the run: {text!r}")
     app.screenshot("postponed", window)
     driver.press(c[CONDITION["stop"]])
