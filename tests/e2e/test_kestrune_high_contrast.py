@@ -153,10 +153,23 @@ def test(session, paths):
 
     driver.press(main[MAIN["condition"]])
     window, condition = app.window("条件执行")
-    # The press gave the main window the foreground; under Wine its activation may reach the X
-    # server after the new window showed, and leave the main window over it.
-    driver.focus(window)
-    wait_until(lambda: driver.foreground() == window, 10, "the condition window in front")
+    # The press gave the main window the foreground; under Wine (no window manager) its
+    # activation may reach the X server after the new window showed, and leave the main window
+    # over it. The window is brought in front until it stays there, above the main window.
+    def in_front():
+        order = [w["hwnd"] for w in driver.windows()]
+        return driver.foreground() == window and order.index(window) < order.index(app.hwnd)
+
+    polls_in_front = [0]
+
+    def settled_in_front():
+        if in_front():
+            polls_in_front[0] += 1
+        else:
+            polls_in_front[0] = 0
+            driver.focus(window)
+        return polls_in_front[0] >= 3  # a second and more
+    wait_until(settled_in_front, 20, "the condition window in front of the main window", interval=0.5)
     wait_until(lambda: pixel(session, driver.rect(window)["client"][2] - 3, driver.rect(window)["client"][3] - 3)
                == (0, 0, 0), 20, "the condition window in the theme's colours")
     app.screenshot("high-contrast-condition", window)
