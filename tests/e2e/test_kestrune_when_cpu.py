@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A conditional run on the processor falling quiet: kestrune is started with
-`/whenidle cpu 95 1 待机 /dryrun` while a busy loop runs on every core of the machine (Wine's
+`/whenidle cpu 95 1 待机 /dryrun`, then a busy loop runs on every core of the machine (Wine's
 processor times are the machine's). The window "条件执行" shows the CPU line at or above 95 %
 and not quiet; once the loops stop, the line goes below 95 % and, after a quiet minute, the
 warning comes and after its minute the dry-run log shows standby.
@@ -42,11 +42,12 @@ def cpu_line(text):
 
 
 def test(session, paths):
+    # Wine starts before the loops: a start on cores that all spin could miss its time limits.
+    app = Kestrune(session, paths, args=("/whenidle", "cpu", str(LIMIT), "1", "待机", DRY_RUN))
+    driver = app.driver
     busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"], start_new_session=True)
             for _ in range(os.cpu_count() or 1)]
     try:
-        app = Kestrune(session, paths, args=("/whenidle", "cpu", str(LIMIT), "1", "待机", DRY_RUN))
-        driver = app.driver
         state_line = app.control("condition_state")
         expect("CPU 低于 95 %" in driver.text(state_line), f"the status line reads {driver.text(state_line)!r}")
         driver.press(app.control("condition"))
