@@ -31,6 +31,7 @@ BUTTONS = {
     "托盘": (64, 26, "blue", "main"),
     "设置": (64, 26, "blue", "main"),
     "退出": (64, 26, "blue", "main"),
+    "条件执行": (64, 26, "blue", "main"),
     "新增": (72, 28, "blue", "main"),
     "删除": (72, 28, "blue", "main"),
     "全删": (72, 28, "blue", "main"),
@@ -46,6 +47,10 @@ BUTTONS = {
     "预览": (60, 24, "blue", "settings"),
     "保存": (80, 30, "blue", "settings"),
     "取消": (80, 30, "blue", "settings"),
+    # conditional-run window (its 关闭 is the add dialog's picture)
+    "刷新": (60, 24, "blue", "condition"),
+    "启动": (80, 30, "start", "condition"),
+    "停止": (80, 30, "power", "condition"),
 }
 
 # The wording on a picture; the countdown's start button has its label on top instead.

@@ -28,8 +28,8 @@ struct ButtonPlace {
   RECT twips;
 };
 
-// Image1 .. Image11 in order, each the size of its pictures.
-const std::array<ButtonPlace, 11> kButtons = {{
+// Image1 .. Image11 in order, then 条件执行, each the size of its pictures.
+const std::array<ButtonPlace, 12> kButtons = {{
     {IdMainCountdownButton, L"1", TwipsRect(9855, 3990, 1440, 540)},
     {IdMainTray, L"托盘", TwipsRect(9780, 75, 960, 390)},
     {IdMainSettings, L"设置", TwipsRect(8760, 75, 960, 390)},
@@ -41,6 +41,7 @@ const std::array<ButtonPlace, 11> kButtons = {{
     {IdMainAdd, L"新增", TwipsRect(120, 4620, 1080, 420)},
     {IdMainDelete, L"删除", TwipsRect(1260, 4620, 1080, 420)},
     {IdMainDeleteAll, L"全删", TwipsRect(2400, 4620, 1080, 420)},
+    {IdMainCondition, L"条件执行", TwipsRect(7740, 75, 960, 390)},
 }};
 
 // The system's general date and time ("2026/12/16 22:30:00" on a Chinese system).
@@ -142,7 +143,9 @@ void FrmMain::CreateControls() {
   label2_ = AddLabel(Wide(RemainingLabelPrefix), TwipsRect(9360, 4590, 2460, 270), SS_CENTER, nullptr, IdMainRemaining);
   ShowWindow(label2_, SW_HIDE);
 
-  label3_ = AddLabel(L"", TwipsRect(120, 5160, 9060, 270), SS_LEFT, nullptr, IdMainClock);
+  label3_ = AddLabel(L"", TwipsRect(120, 5160, 3360, 270), SS_LEFT, nullptr, IdMainClock);
+  conditionState_ = AddLabel(L"", TwipsRect(3540, 5160, 5640, 270), SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, nullptr,
+                             IdMainConditionState);
 
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const ButtonPlace& place = kButtons[i];
@@ -160,14 +163,15 @@ void FrmMain::CreateControls() {
 
   // Tab order in reading order: the title band's commands, the task list and its commands,
   // then the right-hand column from the top.
-  SetWindowPos(buttons_[2].hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  OrderControls({buttons_[2].hwnd(), buttons_[1].hwnd(), buttons_[3].hwnd(), tableLabel, list_.hwnd(),
+  SetWindowPos(buttons_[11].hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  OrderControls({buttons_[11].hwnd(), buttons_[2].hwnd(), buttons_[1].hwnd(), buttons_[3].hwnd(), tableLabel, list_.hwnd(),
                  buttons_[8].hwnd(), buttons_[9].hwnd(), buttons_[10].hwnd(), check1_});
   OrderControls({nowLabel, buttons_[4].hwnd(), buttons_[5].hwnd(), buttons_[6].hwnd(), buttons_[7].hwnd()});
   OrderControls({check2_, buttons_[0].hwnd()});
 
   trayMenu_ = CreatePopupMenu();
   AppendMenuW(trayMenu_, MF_STRING, IdMenuShow, L"显示");
+  AppendMenuW(trayMenu_, MF_STRING, IdMenuCondition, L"条件执行");
   AppendMenuW(trayMenu_, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(trayMenu_, MF_STRING, IdMenuExit, L"退出");
 }
@@ -216,7 +220,13 @@ void FrmMain::HideWarning() {
 void FrmMain::PostponeRuns(int minutes) { runs_.Postpone(minutes, LocalNow()); }
 
 void FrmMain::CancelRuns() {
-  if (runs_.Cancel().quickStopped) SetCountdownRunning(false);
+  const RunControl::CancelResult cancelled = runs_.Cancel();
+  if (cancelled.quickStopped) SetCountdownRunning(false);
+  if (cancelled.conditionDisarmed) {
+    probe_.Stop();
+    ShowConditionState();
+    frmCondition_.RunChanged();
+  }
 }
 
 void FrmMain::WarningDismissed() { runs_.Dismissed(); }
@@ -473,6 +483,43 @@ void FrmMain::StopQuick() {
   if (countdownRunning_) ToggleCountdown();
 }
 
+std::string FrmMain::ArmCondition(ConditionPlan plan) {
+  // A process given by its id alone (the command line) is shown by its name too.
+  if (plan.program && plan.program->pid != 0 && plan.program->name.empty())
+    plan.program->name = Utf8(ProcessName(plan.program->pid));
+  probe_.Watch(plan);
+  const std::string problem = runs_.ArmCondition(plan, probe_.Read(SteadyMs()));
+  if (!problem.empty()) probe_.Stop();
+  ShowConditionState();
+  frmCondition_.RunChanged();
+  return problem;
+}
+
+void FrmMain::DisarmCondition() {
+  runs_.DisarmCondition();
+  probe_.Stop();
+  ShowConditionState();
+  frmCondition_.RunChanged();
+}
+
+void FrmMain::TickCondition() {
+  const bool wasArmed = runs_.Condition().Armed();
+  const std::int64_t ms = SteadyMs();
+  if (runs_.Condition().WantsSample(ms)) runs_.Condition().Sample(probe_.Read(ms));
+  const ActionEnd end = runs_.TickCondition(ms);
+  if (wasArmed && !runs_.Condition().Armed()) {
+    // The action ran (or is on its way out of the program): nothing is followed any more.
+    probe_.Stop();
+    frmCondition_.RunChanged();
+  }
+  ShowConditionState();
+  EndIf(end);
+}
+
+void FrmMain::ShowConditionState() {
+  SetWindowTextIfChanged(conditionState_, Wide(runs_.Condition().Summary()));
+}
+
 void FrmMain::ExecuteNow(std::string_view actionName) {
   const ExecuteNowOption selected = IsChecked(option1_)   ? ExecuteNowOption::Force
                                     : IsChecked(option2_) ? ExecuteNowOption::Normal
@@ -516,6 +563,7 @@ void FrmMain::OnTimer(UINT_PTR timer) {
         SetTimer(hwnd(), kTickTimer, 500, nullptr);
       }
       UpdateClock();
+      TickCondition();
       break;
     case kCountdownTimer: {
       const QuickRun::Step step = runs_.TickQuick(LocalNow(), IsChecked(check2_));
@@ -558,6 +606,9 @@ void FrmMain::OnCommand(int id, int code) {
     case IdMenuExit:
       ExitQuestion();
       return;
+    case IdMenuCondition:
+      frmCondition_.Open();
+      return;
     default:
       break;
   }
@@ -571,6 +622,9 @@ void FrmMain::OnCommand(int id, int code) {
       break;
     case IdMainSettings:
       frmset_.Open();
+      break;
+    case IdMainCondition:
+      frmCondition_.Open();
       break;
     case IdMainExit:
       ExitQuestion();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FrmAddNew.h"
+#include "FrmCondition.h"
 #include "FrmWaring.h"
 #include "Frmset.h"
 #include "core/countdown.h"
@@ -23,6 +24,7 @@
 #include "platform_seams.h"
 #include "task_list_view.h"
 #include "time_field_group.h"
+#include "condition_probe.h"
 #include "tray_icon.h"
 #include "wait_times.h"
 
@@ -94,6 +96,12 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public
   bool StartQuick(const QuickStart& start);
   // Stops the quick mode if it runs.
   void StopQuick();
+  // Arms a conditional run with what the system shows now as its first sample; what stands in
+  // its way, empty once armed.
+  std::string ArmCondition(ConditionPlan plan);
+  // Disarms it if it is armed.
+  void DisarmCondition();
+  const ConditionRun& Condition() { return runs_.Condition(); }
   // The power calls only go to the dry-run log.
   bool IsDryRun() const { return dynamic_cast<const DryRunPowerApi*>(&seams_.power) != nullptr; }
 
@@ -124,6 +132,9 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public
   void DeleteSelected();
   void DeleteAll();
   void UpdateClock();
+  // Samples and ticks the conditional run; its line beside the clock.
+  void TickCondition();
+  void ShowConditionState();
   void ShowTimeFieldFrame(HWND field);
   void HideTimeFieldFrame();
   // An action that ends the program ends it here, at once and without saving again.
@@ -159,11 +170,13 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public
   HWND combo1_ = nullptr;
   HWND label2_ = nullptr;  // remaining time of the countdown
   HWND label3_ = nullptr;  // clock
+  HWND conditionState_ = nullptr;  // the armed conditional run, beside the clock
+  ConditionProbe probe_;
   bool tickRunning_ = false;
   WaitTimes waitTimes_;
 
-  // Image1 .. Image11
-  std::array<PictureButton, 11> buttons_;
+  // Image1 .. Image11, then "条件执行"
+  std::array<PictureButton, 12> buttons_;
   ScaledFont boldFont_;
   ScaledFont fieldFont_;
   ScaledFont titleFont_;
@@ -178,6 +191,7 @@ class FrmMain : public Form, public SchedulerEffects, public WindowOrder, public
   FrmWaring frmWaring_;
   FrmAddNew frmAddNew_{*this};
   Frmset frmset_{*this};
+  FrmCondition frmCondition_{*this};
 };
 
 }  // namespace kestrune::win32

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "FrmMain.h"
 #include "utf16.h"
 
@@ -113,17 +115,28 @@ LRESULT AnswerHandOff(FrmMain& main, const COPYDATASTRUCT& data) {
   return ApplyCommand(main, *command) ? TRUE : FALSE;
 }
 
-bool ApplyCommand(FrmMain& main, const Command& command) {
+namespace {
+
+// What keeps the command from being carried out, for a box; empty once it was.
+std::string Refusal(FrmMain& main, const Command& command) {
   QuickStart start;
   start.action = command.action;
   start.force = command.force;
   switch (command.verb) {
     case CommandVerb::None:
     case CommandVerb::Help:
-      return true;
+      return {};
     case CommandVerb::Stop:
       main.StopQuick();
-      return true;
+      main.DisarmCondition();
+      return {};
+    case CommandVerb::WhenExit:
+    case CommandVerb::WhenIdle: {
+      const std::vector<std::wstring> offered = main.ActionList();
+      if (std::find(offered.begin(), offered.end(), Wide(command.action)) == offered.end())
+        return ActionNotOfferedText(command.action, "条件执行");
+      return main.ArmCondition(PlanOf(command));
+    }
     case CommandVerb::At:
       start.kind = QuickKind::AtTime;
       start.hours = command.at.seconds / 3600;
@@ -136,21 +149,18 @@ bool ApplyCommand(FrmMain& main, const Command& command) {
       start.minutes = command.minutes % 60;
       start.seconds = 0;
       break;
-    case CommandVerb::WhenExit:
-    case CommandVerb::WhenIdle:
-      // Not taken until the window that arms conditional runs is in.
-      return false;
   }
-  return main.StartQuick(start);
+  return main.StartQuick(start) ? std::string() : ActionNotOfferedText(command.action);
 }
 
-}  // namespace kestrune::win32
+}  // namespace
 
-namespace kestrune::win32 {
+bool ApplyCommand(FrmMain& main, const Command& command) { return Refusal(main, command).empty(); }
 
 void ApplyCommandAtStart(FrmMain& main, const Command& command) {
-  if (ApplyCommand(main, command)) return;
-  ShowMessage(main.hwnd(), MessageBoxContent{ActionNotOfferedText(command.action), "警告", MessageIcon::Warning});
+  const std::string refusal = Refusal(main, command);
+  if (refusal.empty()) return;
+  ShowMessage(main.hwnd(), MessageBoxContent{refusal, "警告", MessageIcon::Warning});
 }
 
 }  // namespace kestrune::win32

@@ -31,13 +31,15 @@ void ShowUsage();
 bool HandOffCommand(HWND running, const Command& command);
 
 // The main window's answer to WM_COPYDATA: TRUE when the data is a command of ours that
-// reads and the quick mode took it, FALSE for anything else.
+// reads and the quick mode or the conditional run took it, FALSE for anything else.
 LRESULT AnswerHandOff(FrmMain& main, const COPYDATASTRUCT& data);
 
-// Starts or stops the quick mode as the command says; a plain start changes nothing. False when
-// the quick mode could not take it.
+// Starts or stops the quick mode, arms or disarms the conditional run, as the command says; a
+// plain start changes nothing. False when the command could not be carried out (an action this
+// computer does not offer, a program that has already ended).
 bool ApplyCommand(FrmMain& main, const Command& command);
-// The same at start-up, where a command the quick mode cannot take is told in a box.
+// The same at start-up, where a command that cannot be carried out is told in a box and the
+// program runs on without it.
 void ApplyCommandAtStart(FrmMain& main, const Command& command);
 
 }  // namespace kestrune::win32

@@ -1,6 +1,7 @@
 #pragma once
 // Control ids of the scheduler's windows. The e2e tests find controls by these numbers, so
-// they are fixed: 1xx main window, 2xx add dialog, 3xx settings, 4xx warning.
+// they are fixed: 1xx main window, 2xx add dialog, 3xx settings, 4xx warning, 5xx conditional
+// runs.
 
 namespace kestrune::win32 {
 
@@ -30,9 +31,12 @@ enum ControlId : int {
   IdMainClock = 129,            // Label3
   IdMainQuickAtTime = 130,      // "到点执行"
   IdMainQuickCountdown = 131,   // "倒计时"
+  IdMainCondition = 112,        // "条件执行"
+  IdMainConditionState = 132,   // the armed conditional run, beside the clock
   // tray menu M0
   IdMenuShow = 150,  // showmain
   IdMenuExit = 151,  // exitsys
+  IdMenuCondition = 152,  // "条件执行"
 
   // FrmAddNew
   IdAddByDate = 200,       // Option1(0)
@@ -72,6 +76,26 @@ enum ControlId : int {
   IdWarningMinutes = 403,   // the minutes "推迟" puts the run off
   IdWarningPostpone = 404,  // 推迟
   IdWarningCancel = 405,    // 取消本次
+
+  // FrmCondition
+  IdCondProgramOn = 500,     // "程序结束时"
+  IdCondPrograms = 501,      // the running programs
+  IdCondRefresh = 502,       // 刷新
+  IdCondProgramName = 503,   // "或按名称"
+  IdCondCpuOn = 504,         // "CPU 占用低于"
+  IdCondCpuPercent = 505,
+  IdCondCpuMinutes = 506,
+  IdCondNetOn = 507,         // "网络流量低于"
+  IdCondNetKilobytes = 508,
+  IdCondNetMinutes = 509,
+  IdCondAll = 510,           // "全部满足"
+  IdCondAny = 511,           // "任一满足"
+  IdCondAction = 512,
+  IdCondForce = 513,         // "强制执行"
+  IdCondStart = 514,         // 启动
+  IdCondStop = 515,          // 停止
+  IdCondClose = 516,         // 关闭
+  IdCondStatus = 517,        // what the armed run waits for
 };
 
 }  // namespace kestrune::win32

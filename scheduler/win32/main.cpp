@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "FrmAddNew.h"
+#include "FrmCondition.h"
 #include "FrmMain.h"
 #include "FrmWaring.h"
 #include "Frmset.h"
@@ -126,7 +127,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KESTRUNE));
-  for (const wchar_t* name : {FrmMain::ClassName, FrmAddNew::ClassName, Frmset::ClassName, FrmWaring::ClassName}) {
+  for (const wchar_t* name :
+       {FrmMain::ClassName, FrmAddNew::ClassName, Frmset::ClassName, FrmWaring::ClassName, FrmCondition::ClassName}) {
     Form::RegisterFormClass(name, icon);
   }
   HWND owner = CreateHiddenOwner(icon);

@@ -25,15 +25,15 @@ def read_control_ids(path=CONTROL_IDS_HEADER):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     windows = {}
-    for window, name, value in re.findall(r"\bId(Main|Add|Set|Warning)(\w+)\s*=\s*(\d+)", text):
+    for window, name, value in re.findall(r"\bId(Main|Add|Set|Warning|Cond)(\w+)\s*=\s*(\d+)", text):
         name = re.sub(r"Button$", "", name)
         windows.setdefault(window, {})[re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()] = int(value)
-    expect(len(windows) == 4, f"{path}: found the ids of {sorted(windows)} only")
+    expect(len(windows) == 5, f"{path}: found the ids of {sorted(windows)} only")
     return windows
 
 
 _IDS = read_control_ids()
-MAIN, ADD, SETTINGS, WARNING = _IDS["Main"], _IDS["Add"], _IDS["Set"], _IDS["Warning"]
+MAIN, ADD, SETTINGS, WARNING, CONDITION = _IDS["Main"], _IDS["Add"], _IDS["Set"], _IDS["Warning"], _IDS["Cond"]
 
 
 

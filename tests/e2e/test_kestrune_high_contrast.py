@@ -12,7 +12,7 @@ import subprocess
 
 from harness import expect, run_e2e, wait_until, wine_prefix
 from harness.wine.win32 import IDYES, SPI_SETHIGHCONTRAST, WM_SETTINGCHANGE
-from kestrune_app import ADD, MAIN, WARNING, Kestrune, task_file, weekday_ahead
+from kestrune_app import ADD, CONDITION, MAIN, WARNING, Kestrune, task_file, weekday_ahead
 
 TASKS = [("按星期", weekday_ahead(1), weekday_ahead(2), "22:30:00", "关机")]  # not active today
 # A black theme, as the system keeps its colours: name -> 0xRRGGBB.
@@ -150,6 +150,37 @@ def test(session, paths):
                                                        ("按星期执行", add[ADD["by_weekday"]])))
     driver.press(add[ADD["close"]])
     wait_until(lambda: not driver.describe(dialog)["visible"], 10, "the add dialog to close")
+
+    driver.press(main[MAIN["condition"]])
+    window, condition = app.window("条件执行")
+    # The press gave the main window the foreground; under Wine (no window manager) its
+    # activation may reach the X server after the new window showed, and leave the main window
+    # over it. The window is brought in front until it stays there, above the main window.
+    def in_front():
+        order = [w["hwnd"] for w in driver.windows()]
+        return driver.foreground() == window and order.index(window) < order.index(app.hwnd)
+
+    polls_in_front = [0]
+
+    def settled_in_front():
+        if in_front():
+            polls_in_front[0] += 1
+        else:
+            polls_in_front[0] = 0
+            driver.focus(window)
+        return polls_in_front[0] >= 3  # a second and more
+    wait_until(settled_in_front, 20, "the condition window in front of the main window", interval=0.5)
+    wait_until(lambda: pixel(session, driver.rect(window)["client"][2] - 3, driver.rect(window)["client"][3] - 3)
+               == (0, 0, 0), 20, "the condition window in the theme's colours")
+    app.screenshot("high-contrast-condition", window)
+    note = next(hwnd for text, hwnd in static_labels(driver, window).items() if text.startswith("条件执行只在"))
+    expect_contrast(session, driver, "high contrast", (("the note that runs are not kept", note),
+                                                       ("the status", condition[CONDITION["status"]]),
+                                                       ("CPU 占用低于", condition[CONDITION["cpu_on"]]),
+                                                       ("启动", condition[CONDITION["start"]]),
+                                                       ("刷新", condition[CONDITION["refresh"]])))
+    driver.press(condition[CONDITION["close"]])
+    wait_until(lambda: not driver.describe(window)["visible"], 10, "the condition window to close")
 
     warning, controls = app.raise_warning()
     wait_until(lambda: pixel(session, driver.rect(warning)["client"][2] - 3, driver.rect(warning)["client"][3] - 3)

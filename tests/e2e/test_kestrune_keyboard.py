@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """kestrune with the keyboard alone: Tab walks every window in reading order with the option
 group as one stop that Tab never switches, Space and Enter press the picture buttons, Enter and
-Esc answer the add dialog and the settings window, Delete in the task list deletes, and each
+Esc answer the add dialog, the settings window and the conditional-run window, Delete in the task list deletes, and each
 window opens with the focus on its first control and gives it back when it closes. Where the
 focus is comes from the program's own thread (GetGUIThreadInfo), never from a click."""
 import datetime
@@ -9,7 +9,7 @@ import os
 
 from harness import E2EError, expect, run_e2e, wait_until
 from harness.wine.win32 import LVM_GETSELECTEDCOUNT, NIN_KEYSELECT, WM_CONTEXTMENU
-from kestrune_app import (ADD, MAIN, SETTINGS, Kestrune, dry_run_lines, focus_rectangle_shown,
+from kestrune_app import (ADD, CONDITION, MAIN, SETTINGS, Kestrune, dry_run_lines, focus_rectangle_shown,
                           settings_file, task_file, weekday_ahead)
 
 TASKS = [
@@ -18,11 +18,14 @@ TASKS = [
 ]
 # Reading order of the main window: the title band's commands, the task list and its commands,
 # then the right-hand column (the option group is one stop, at its checked button).
-MAIN_ORDER = ("settings", "tray", "exit", "table", "add", "delete", "delete_all", "force_tasks", "log_off",
+MAIN_ORDER = ("condition", "settings", "tray", "exit", "table", "add", "delete", "delete_all", "force_tasks", "log_off",
               "standby", "restart", "shut_down", "option_normal", "quick_at_time", "hours", "minutes", "seconds", "action",
               "force_countdown", "countdown")
 ADD_ORDER = ("by_weekday", "weekday_from", "weekday_to", "hours", "minutes", "seconds", "action", "add", "close")
 SETTINGS_ORDER = ("top_most", "auto_start", "close_to_tray", "saver_on", "action_on", "save", "cancel")
+# 停止 is off while no run is armed; the option group is one stop.
+CONDITION_ORDER = ("program_on", "refresh", "programs", "program_name", "cpu_on", "cpu_percent", "cpu_minutes",
+                   "net_on", "net_kilobytes", "net_minutes", "all", "action", "force", "start", "close")
 WEEKDAYS = ("星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六")  # the dialog's lists
 TRAY_CALLBACK = 0x8001  # the icon's callback message (WM_APP + 1)
 
@@ -91,7 +94,7 @@ def test(session, paths):
 
     # The window opens with the focus on its first control.
     driver.focus(app.hwnd)  # the window in front; the program puts the focus inside it
-    keys.wait_focus(main[MAIN["settings"]], "设置 at start")
+    keys.wait_focus(main[MAIN["condition"]], "条件执行 at start")
     keys.walk(main, MAIN_ORDER, MAIN)
     expect(checked(main[MAIN["option_normal"]]) and not checked(main[MAIN["option_force"]]),
            "Tab switched execute-now away from 正常")
@@ -229,6 +232,19 @@ def test(session, paths):
     keys.press("Escape")
     wait_until(lambda: not driver.describe(window)["visible"], 10, "the settings window to close on Esc")
     expect(app.read(app.settings_path)[:2] == b"\0\0", "Esc saved the settings")
+
+    # The conditional-run window: Enter on 条件执行 opens it at its first box; Esc hides it and
+    # the focus goes back.
+    keys.wait_focus(main[MAIN["settings"]], "设置 again after Esc")
+    keys.step("shift+Tab", main[MAIN["condition"]], "条件执行 after Shift+Tab")
+    keys.press("Enter")
+    window, condition = app.window("条件执行")
+    keys.wait_focus(condition[CONDITION["program_on"]], "the first box of the condition window")
+    keys.walk(condition, CONDITION_ORDER, CONDITION)
+    app.screenshot("condition-focus", window)
+    keys.press("Escape")
+    wait_until(lambda: not driver.describe(window)["visible"], 10, "the condition window to close on Esc")
+    keys.wait_focus(main[MAIN["condition"]], "条件执行 again after the condition window")
 
     # The tray command by the keyboard hides the window (close-to-tray is on).
     keys.tab_to(main[MAIN["tray"]], "托盘")

@@ -8,11 +8,11 @@ stand for the role there."""
 
 from harness import expect, run_e2e, wait_until
 from harness.wine.win32 import BS_AUTORADIOBUTTON, BS_OWNERDRAW, BS_TYPEMASK, WS_TABSTOP
-from kestrune_app import ADD, MAIN, SETTINGS, WARNING, Kestrune
+from kestrune_app import ADD, CONDITION, MAIN, SETTINGS, WARNING, Kestrune
 
 ROLE_PUSHBUTTON, ROLE_CLIENT = 43, 10
 
-MAIN_BUTTONS = dict(settings="设置", tray="托盘", exit="退出", log_off="注销", standby="待机", restart="重启",
+MAIN_BUTTONS = dict(condition="条件执行", settings="设置", tray="托盘", exit="退出", log_off="注销", standby="待机", restart="重启",
                     shut_down="关机", add="新增", delete="删除", delete_all="全删", countdown="启动")
 ADD_BUTTONS = dict(add="增加", close="关闭", pick_from="选择", pick_to="选择")
 SETTINGS_BUTTONS = dict(preview="预览", save="保存", cancel="取消")
@@ -25,9 +25,15 @@ ADD_NAMES = dict(hours="时", minutes="分", seconds="秒", weekday_from="开始
 SETTINGS_NAMES = dict(saver_minutes="启动屏幕保护前的空闲分钟数", saver_name="屏幕保护程序",
                       action_minutes="执行命令前的空闲分钟数", action_name="空闲时执行的命令")
 WARNING_NAMES = dict(minutes="推迟的分钟数")
+CONDITION_BUTTONS = dict(refresh="刷新", start="启动", stop="停止", close="关闭")
+CONDITION_NAMES = dict(program_name="程序名称（例如 setup.exe）",
+                       cpu_percent="CPU 占用百分比上限", cpu_minutes="CPU 持续分钟数",
+                       net_kilobytes="网络流量上限（KB/s）", net_minutes="网络持续分钟数", action="满足时执行的命令")
 # Boxes whose visible texts are alike, with the names they read where the system annotates.
 ANNOTATED = {MAIN["force_tasks"]: "强制执行计划任务", MAIN["force_countdown"]: "普通模式强制执行",
-             SETTINGS["saver_on"]: "空闲时启动屏幕保护", SETTINGS["action_on"]: "空闲时执行命令"}
+             SETTINGS["saver_on"]: "空闲时启动屏幕保护", SETTINGS["action_on"]: "空闲时执行命令",
+             CONDITION["program_on"]: "程序结束时执行", CONDITION["cpu_on"]: "CPU 占用低于上限时执行",
+             CONDITION["net_on"]: "网络流量低于上限时执行", CONDITION["force"]: "条件执行强制执行"}
 
 
 def check_window(driver, title, controls, ids, buttons, names):
@@ -109,6 +115,22 @@ def test(session, paths):
     check_window(driver, "settings", settings, SETTINGS, SETTINGS_BUTTONS, SETTINGS_NAMES)
     boxes = [annotated_or_text(driver, settings[SETTINGS[n]], SETTINGS[n]) for n in ("saver_on", "action_on")]
     print("the settings window's boxes read", boxes)
+
+    driver.press(main[MAIN["condition"]])
+    _, condition = app.window("条件执行")
+    read = check_window(driver, "condition window", condition, CONDITION, CONDITION_BUTTONS, CONDITION_NAMES)
+    spoken = [n for _, n in read.values()]
+    expect(len(set(spoken)) == len(spoken), f"the condition window's names repeat: {sorted(read.values())}")
+    boxes = [annotated_or_text(driver, condition[CONDITION[n]], CONDITION[n])
+             for n in ("program_on", "cpu_on", "net_on", "force")]
+    print("the condition window's boxes read", boxes)
+    # Wine's proxy gives a list view no name at all; Windows reads the hidden label before it.
+    listed = driver.accessible(condition[CONDITION["programs"]])["name"]
+    expect(listed in ("正在运行的程序", ""), f"the list of programs reads {listed!r}")
+    for name, caption in (("all", "全部满足"), ("any", "任一满足")):
+        info = driver.accessible(condition[CONDITION[name]])
+        expect(info["style"] & BS_TYPEMASK == BS_AUTORADIOBUTTON and info["name"] == caption,
+               f"{name}: style {info['style']:#x}, reads {info['name']!r}")
 
 
 if __name__ == "__main__":
