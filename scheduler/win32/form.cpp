@@ -437,12 +437,18 @@ void Form::Hide() {
   const bool hadFocus = GetActiveWindow() == hwnd_;
   HWND back = focusBeforeShow_;
   focusBeforeShow_ = nullptr;
+  // The window that had the focus gets it back before this one goes: hiding the active
+  // window first would make the system activate some other window in between, and two
+  // activations in quick succession can leave windows taking the focus from each other
+  // (seen under Wine without a window manager: the program spun in it and its timers stopped).
+  if (hadFocus && back && IsWindow(back)) {
+    HWND root = GetAncestor(back, GA_ROOT);
+    if (root != hwnd_ && IsWindowVisible(root) && !IsIconic(root)) {
+      SetForegroundWindow(root);
+      SetFocus(back);
+    }
+  }
   ShowWindow(hwnd_, SW_HIDE);
-  if (!hadFocus || !back || !IsWindow(back)) return;
-  HWND root = GetAncestor(back, GA_ROOT);
-  if (!IsWindowVisible(root) || IsIconic(root)) return;
-  SetForegroundWindow(root);
-  SetFocus(back);
 }
 
 void Form::AddFrame(std::wstring_view text, RECT twips) { frames_.push_back(Frame{std::wstring(text), twips}); }
