@@ -47,7 +47,8 @@ std::string ConditionRun::Arm(ConditionPlan plan, const ConditionSample& first, 
   Disarm(effects, roll);
   if (std::string problem = PlanProblem(plan); !problem.empty()) return problem;
   if (plan.program && !first.programRunning) {
-    return "程序 " + Who(*plan.program) + " 没有在运行：它已经结束了，条件执行没有启动。";
+    if (plan.program->pid == 0) return "没有名为 " + plan.program->name + " 的程序在运行，条件执行没有启动。";
+    return "程序 " + Who(*plan.program) + "已经结束，条件执行没有启动。";
   }
   plan_ = std::move(plan);
   armed_ = true;

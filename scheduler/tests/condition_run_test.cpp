@@ -99,7 +99,8 @@ TEST_F(ConditionRules, ProgramEndWarnsAMinuteThenRunsOnce) {
 
 TEST_F(ConditionRules, AProgramAlreadyGoneIsToldNotRun) {
   machine_.running = [](int) { return false; };
-  EXPECT_EQ(Arm(Plan(kBackup, {}, {})), "程序 backup.exe（PID 4242） 没有在运行：它已经结束了，条件执行没有启动。");
+  EXPECT_EQ(Arm(Plan(kBackup, {}, {})), "程序 backup.exe（PID 4242）已经结束，条件执行没有启动。");
+  EXPECT_EQ(Arm(Plan(ProgramTarget{0, "nosuch.exe"}, {}, {})), "没有名为 nosuch.exe 的程序在运行，条件执行没有启动。");
   EXPECT_FALSE(control_.Condition().Armed());
   EXPECT_EQ(RunTo(1100), "");
   EXPECT_NE(Arm(Plan(ProgramTarget{}, {}, {})), "");  // nothing chosen

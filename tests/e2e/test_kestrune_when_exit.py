@@ -22,7 +22,7 @@ def test(session, paths):
     app = Kestrune(session, paths, args=("/whenexit", "nosuch.exe", "关机", DRY_RUN))
     driver = app.driver
     box, text, _ = app.message_box("警告", timeout=60)
-    expect("nosuch.exe" in text and "没有在运行" in text, f"the start's box says {text!r}")
+    expect("没有名为 nosuch.exe 的程序在运行" in text, f"the start's box says {text!r}")
     app.screenshot("whenexit-not-running", box)
     driver.key("enter", box)
     wait_until(lambda: not any(w["hwnd"] == box and w["visible"] for w in driver.windows()), 20, "the box to close")
