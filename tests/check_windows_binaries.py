@@ -19,7 +19,7 @@ SYSTEM_DLLS = {
     "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "glu32.dll", "kernel32.dll",
     "msvcrt.dll", "ole32.dll", "oleaut32.dll", "opengl32.dll", "powrprof.dll", "shell32.dll",
     "shlwapi.dll", "user32.dll", "uxtheme.dll", "version.dll", "windowscodecs.dll", "winmm.dll",
-    "msimg32.dll", "imm32.dll", "ws2_32.dll",
+    "msimg32.dll", "imm32.dll", "ws2_32.dll", "iphlpapi.dll",
 }
 CONSOLE_PROGRAMS = {"windriver.exe", "gdi_canvas_scenes.exe", "save_kill_probe.exe", "rain_frames.exe"}
 GUI_SUBSYSTEM, CONSOLE_SUBSYSTEM = 2, 3
