@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "ascii_text.h"
 #include "task_record.h"
 
 namespace kestrune {
@@ -48,16 +49,6 @@ constexpr std::string_view kUsage =
     "例：kestrune.exe /in 45 关机\n"
     "    kestrune.exe /at 23:30 hibernate /force\n"
     "    kestrune.exe /whenexit backup.exe shutdown";
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 // An argument inside an error message: cut short and without control characters, so that a
 // long or strange argument cannot flood the message; cut between whole UTF-8 characters.

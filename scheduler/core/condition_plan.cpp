@@ -1,19 +1,10 @@
 #include "condition_plan.h"
 
+#include "ascii_text.h"
 #include "power_actions.h"
 
 namespace kestrune {
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 

@@ -94,6 +94,16 @@ def focus_rectangle_shown(session, rect):
     return roughness(3) > 4 * roughness(5) + 100
 
 
+def status_reading(text, what):
+    """In the condition window's status, the line that starts with `what` and a measured number
+    ("CPU 74 %", "网络 203.4 KB/s"): (the number, the line), or None before the first measurement."""
+    for line in text.splitlines():
+        match = re.match(re.escape(what) + r" ([\d.]+) ", line)
+        if match:
+            return float(match.group(1)), line
+    return None
+
+
 def dry_run_lines(dist):
     path = os.path.join(dist, DRY_RUN_LOG)
     if not os.path.exists(path):

@@ -9,12 +9,11 @@ The rule measures the whole machine, so other work on it (tests run in parallel)
 falling quiet: CMake runs this test alone. The limit is high so that an idle machine is far
 below it while the busy loops, which leave no processor time idle, cannot be."""
 import os
-import re
 import subprocess
 import sys
 
 from harness import E2EError, expect, run_e2e, wait_until, wine_prefix
-from kestrune_app import CONDITION, DRY_RUN, Kestrune, dry_run_lines
+from kestrune_app import CONDITION, DRY_RUN, Kestrune, dry_run_lines, status_reading
 
 LIMIT = 95
 
@@ -30,15 +29,6 @@ def machine_busy_percent(before, after):
 def proc_stat():
     with open("/proc/stat") as f:
         return [int(v) for v in f.readline().split()[1:]]
-
-
-def cpu_line(text):
-    """The CPU line's measured percentage and the line, or None before the first measurement."""
-    for line in text.splitlines():
-        match = re.match(r"CPU (\d+) %", line)
-        if match:
-            return int(match.group(1)), line
-    return None
 
 
 def test(session, paths):
@@ -58,7 +48,7 @@ def test(session, paths):
                and driver.text(c[CONDITION["cpu_minutes"]]) == "1" and driver.text(c[CONDITION["action"]]) == "待机",
                "the window does not show the command line's run")
         slack = wine_prefix.emulation_slack()
-        measured = wait_until(lambda: (lambda m: m if m and m[0] >= LIMIT else None)(cpu_line(driver.text(status))),
+        measured = wait_until(lambda: (lambda m: m if m and m[0] >= LIMIT else None)(status_reading(driver.text(status), "CPU")),
                               20 * slack, "the CPU line at or above the limit while the loops run")
         expect("未低于" in measured[1], f"busy, the CPU line reads {measured[1]!r}")
         app.screenshot("armed-busy", window)

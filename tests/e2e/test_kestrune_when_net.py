@@ -5,13 +5,12 @@ the machine's network interface (Wine's interface counters are Linux's). The win
 shows the network line at or above 100 KB/s and not quiet; once the traffic stops, the line goes
 below the limit and, after a quiet minute, the warning comes and after its minute the dry-run
 log shows standby. Broadcasts need no host to answer them; only the sent bytes move."""
-import re
 import socket
 import threading
 import time
 
 from harness import E2EError, expect, run_e2e, wait_until, wine_prefix
-from kestrune_app import CONDITION, DRY_RUN, Kestrune, dry_run_lines
+from kestrune_app import CONDITION, DRY_RUN, Kestrune, dry_run_lines, status_reading
 
 LIMIT = 100  # KB/s
 DATAGRAM = bytes(1000)
@@ -39,15 +38,6 @@ class Traffic:
         self.socket.close()
 
 
-def net_line(text):
-    """The network line's measured rate and the line, or None before the first measurement."""
-    for line in text.splitlines():
-        match = re.match(r"网络 ([\d.]+) KB/s", line)
-        if match:
-            return float(match.group(1)), line
-    return None
-
-
 def test(session, paths):
     traffic = Traffic()
     try:
@@ -63,7 +53,7 @@ def test(session, paths):
                and driver.text(c[CONDITION["net_minutes"]]) == "1",
                "the window does not show the command line's run")
         slack = wine_prefix.emulation_slack()
-        measured = wait_until(lambda: (lambda m: m if m and m[0] >= LIMIT else None)(net_line(driver.text(status))),
+        measured = wait_until(lambda: (lambda m: m if m and m[0] >= LIMIT else None)(status_reading(driver.text(status), "网络")),
                               20 * slack, "the network line at or above the limit while the traffic runs")
         expect("未低于" in measured[1], f"with traffic, the network line reads {measured[1]!r}")
         app.screenshot("armed-traffic", window)
